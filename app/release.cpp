@@ -1,0 +1,3 @@
+#include "app/release.h"
+
+void ReleaseObjects() {}

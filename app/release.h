@@ -1,0 +1,4 @@
+// Release of the device objects at exit.
+#pragma once
+
+void ReleaseObjects();

@@ -1,0 +1,3 @@
+#include "render/direct3d.h"
+
+bool InitializeDirect3D() { return true; }

@@ -1,0 +1,4 @@
+// Device, swap chain, views, viewport and the three cameras.
+#pragma once
+
+bool InitializeDirect3D();

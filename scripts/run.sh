@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the show and runs it from build/bin, where its files are.
+# Without a display it records the show to build/show.mp4 instead.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh" Release
+cd "$root/build/bin"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec ./show
+fi
+if [ -x ./show-capture ]; then
+  echo "No display: recording the show to $root/build/show.mp4"
+  ./show-capture --output "$root/build/show.mp4"
+  echo "The show is in $root/build/show.mp4"
+else
+  echo "No display (DISPLAY is not set): start the show from a desktop session with build/bin/show" >&2
+  exit 1
+fi

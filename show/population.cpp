@@ -1,0 +1,3 @@
+#include "show/population.h"
+
+bool PopulateScene() { return true; }

@@ -1,0 +1,4 @@
+// Creation of every scene object, and the music.
+#pragma once
+
+bool PopulateScene();
