@@ -2,14 +2,16 @@
 // for Linux and implemented on SDL2_mixer in this folder.
 #pragma once
 
+// Result values as FMOD 2's low-level API numbers them.
 enum FMOD_RESULT {
     FMOD_OK = 0,
     FMOD_ERR_FILE_BAD = 13,
     FMOD_ERR_FILE_NOTFOUND = 18,
-    FMOD_ERR_FORMAT = 25,
-    FMOD_ERR_INITIALIZATION = 29,
+    FMOD_ERR_FORMAT = 19,
+    FMOD_ERR_INITIALIZATION = 26,
+    FMOD_ERR_INITIALIZED = 27,
     FMOD_ERR_INVALID_PARAM = 31,
-    FMOD_ERR_OUTPUT_INIT = 60,
+    FMOD_ERR_OUTPUT_INIT = 51,
     FMOD_ERR_UNINITIALIZED = 67,
 };
 
@@ -33,6 +35,9 @@ public:
     FMOD_RESULT createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exInfo,
                              Sound** sound);
     FMOD_RESULT playSound(Sound* sound, ChannelGroup* channelGroup, bool paused, Channel** channel);
+
+private:
+    bool initialised = false;
 };
 
 }  // namespace FMOD

@@ -1,0 +1,122 @@
+// The music layer against SDL's dummy audio driver (set by CTest).
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "fmod/fmod.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FmodStream : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = fs::temp_directory_path() / ("show-fmod-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        // A fifth of a second of tone: long enough to be playing, short enough to end.
+        std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.2 -ac 2 -q:a 9 '" +
+                              (dir / "tone.mp3").string() + "'";
+        haveTone = std::system(command.c_str()) == 0 && fs::exists(dir / "tone.mp3");
+        std::ofstream(dir / "garbage.mp3") << "this is not an mpeg stream, only words in a file";
+        std::ofstream(dir / "empty.mp3");
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+
+    void SetUp() override {
+        ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
+        ASSERT_NE(system, nullptr);
+    }
+
+    static std::string Path(const char* name) { return (dir / name).string(); }
+
+    static inline fs::path dir;
+    static inline bool haveTone = false;
+    FMOD::System* system = nullptr;
+};
+
+struct BadStream {
+    const char* file;
+    FMOD_RESULT expected;
+};
+
+TEST_F(FmodStream, UnusableFilesGiveAnErrorAndNoSound) {
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    const BadStream cases[] = {
+        {"missing.mp3", FMOD_ERR_FILE_NOTFOUND},
+        {"garbage.mp3", FMOD_ERR_FORMAT},
+        {"empty.mp3", FMOD_ERR_FORMAT},
+    };
+    for (const BadStream& c : cases) {
+        SCOPED_TRACE(c.file);
+        FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(&sound);  // must be overwritten
+        EXPECT_EQ(system->createStream(Path(c.file).c_str(), FMOD_DEFAULT, nullptr, &sound), c.expected);
+        EXPECT_EQ(sound, nullptr);
+    }
+}
+
+TEST_F(FmodStream, CallsOutOfOrderOrWithoutObjectsFail) {
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound),
+              FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(sound, nullptr);
+
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    EXPECT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_ERR_INITIALIZED);
+    FMOD::Channel* channel = nullptr;
+    EXPECT_EQ(system->playSound(nullptr, nullptr, false, &channel), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(channel, nullptr);
+    EXPECT_EQ(system->createStream(nullptr, FMOD_DEFAULT, nullptr, &sound), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, nullptr),
+              FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_Create(nullptr), FMOD_ERR_INVALID_PARAM);
+}
+
+TEST_F(FmodStream, RealStreamPlaysOnceAndStops) {
+    ASSERT_TRUE(haveTone) << "ffmpeg could not make the test tone";
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    ASSERT_NE(sound, nullptr);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
+    EXPECT_NE(channel, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    // A looping stream would never stop; a single play ends soon after its 0.2 s.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(FmodStream, PausedPlayStartsPaused) {
+    ASSERT_TRUE(haveTone) << "ffmpeg could not make the test tone";
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    ASSERT_EQ(system->playSound(sound, nullptr, true, nullptr), FMOD_OK);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+}
+
+// A fresh process, so that no earlier test has opened the audio device already.
+TEST(FmodDevice, NoAudioDeviceFailsInit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            FMOD::System* system = nullptr;
+            FMOD_System_Create(&system);
+            std::exit(system->init(100, FMOD_INIT_NORMAL, nullptr) == FMOD_ERR_OUTPUT_INIT ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
