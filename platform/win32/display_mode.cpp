@@ -1,0 +1,27 @@
+// No real mode switch: a crashed show can then never leave the desktop in a
+// wrong mode. The popup that follows covers the display and the device's
+// Present scales its picture to fit.
+#include "win32/display_mode.h"
+
+#include "win32/windows.h"
+
+namespace platform {
+namespace {
+bool coverDisplay = false;
+}
+
+bool PopupsCoverDisplay() { return coverDisplay; }
+
+}  // namespace platform
+
+LONG ChangeDisplaySettingsW(DEVMODEW* mode, DWORD flags) {
+    if (!mode) {  // back to the registry mode
+        platform::coverDisplay = false;
+        return DISP_CHANGE_SUCCESSFUL;
+    }
+    const DWORD sizeFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    if ((mode->dmFields & sizeFields) != sizeFields || mode->dmPelsWidth == 0 || mode->dmPelsHeight == 0)
+        return DISP_CHANGE_BADMODE;
+    platform::coverDisplay = true;
+    return DISP_CHANGE_SUCCESSFUL;
+}

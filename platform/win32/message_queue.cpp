@@ -1,0 +1,105 @@
+// One FIFO queue for the window thread, filled from SDL's events only when
+// it runs dry, so a message posted by the show is never overtaken by input.
+#include "win32/message_queue.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "win32/sdl_event_mapping.h"
+#include "win32/window_registry.h"
+
+namespace platform {
+namespace {
+
+std::deque<MSG>& Queue() {
+    static std::deque<MSG> queue;
+    return queue;
+}
+
+void PumpSdlEvents() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        uint32_t windowId = 0;
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) windowId = event.key.windowID;
+        else if (event.type == SDL_WINDOWEVENT) windowId = event.window.windowID;
+        else continue;
+        WindowRecord* record = FindLiveWindowBySdlId(windowId);
+        if (!record) continue;  // not ours, or already destroyed
+        MSG msg;
+        if (MessageFromSdlEvent(event, record->handle, &msg)) Queue().push_back(msg);
+    }
+}
+
+bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+    // WM_QUIT passes any range filter, as on Win32.
+    const bool inRange = (filterMin == 0 && filterMax == 0) || msg.message == WM_QUIT ||
+                         (msg.message >= filterMin && msg.message <= filterMax);
+    // (HWND)-1 asks for thread messages only; a window filter never sees WM_QUIT.
+    const bool forWindow = window == reinterpret_cast<HWND>(-1) ? msg.hwnd == nullptr : !window || msg.hwnd == window;
+    return inRange && forWindow;
+}
+
+}  // namespace
+
+void PostToQueue(const MSG& msg) { Queue().push_back(msg); }
+
+void PurgeQueuedMessages(HWND window) {
+    auto& queue = Queue();
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [window](const MSG& m) { return m.hwnd == window; }),
+                queue.end());
+}
+
+}  // namespace platform
+
+BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
+    if (!msg) return FALSE;
+    auto& queue = platform::Queue();
+    auto find = [&] {
+        return std::find_if(queue.begin(), queue.end(),
+                            [&](const MSG& m) { return platform::Matches(m, window, filterMin, filterMax); });
+    };
+    auto it = find();
+    if (it == queue.end()) {
+        platform::PumpSdlEvents();
+        it = find();
+        if (it == queue.end()) return FALSE;
+    }
+    *msg = *it;
+    if (removeMessage & PM_REMOVE) queue.erase(it);
+    return TRUE;
+}
+
+// Character messages are not made: the show reads virtual keys only.
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg) return FALSE;
+    switch (msg->message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP: return TRUE;
+        default: return FALSE;
+    }
+}
+
+LRESULT DispatchMessageW(const MSG* msg) {
+    if (!msg) return 0;
+    platform::WindowRecord* record = platform::FindLiveWindow(msg->hwnd);
+    if (!record) return 0;
+    return record->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) DestroyWindow(window);
+    return 0;
+}
+
+void PostQuitMessage(int exitCode) {
+    MSG msg{};
+    msg.message = WM_QUIT;
+    msg.wParam = static_cast<WPARAM>(exitCode);
+    msg.time = SDL_GetTicks();
+    platform::PostToQueue(msg);
+}

@@ -1,0 +1,13 @@
+// The window thread's message queue. Internal to this folder; the show sees
+// it through PeekMessageW and PostQuitMessage.
+#pragma once
+
+#include "win32/windows.h"
+
+namespace platform {
+
+void PostToQueue(const MSG& msg);
+// Drops what is still queued for a window that is being destroyed.
+void PurgeQueuedMessages(HWND window);
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// The performance counter: the monotonic clock, or a stepped clock that moves
+// only when told to, so that tests and captures see exact show times.
+#include "win32/platform_clock.h"
+
+#include <chrono>
+
+#include "win32/windows.h"
+
+namespace platform {
+namespace {
+
+struct SteppedClock {
+    bool active = false;
+    int64_t frequency = 1;
+    int64_t ticksPerPresent = 0;
+    int64_t now = 0;
+};
+
+SteppedClock stepped;
+
+constexpr int64_t kMonotonicFrequency = 1000000000;
+
+int64_t MonotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void UseMonotonicClock() { stepped.active = false; }
+
+void UseSteppedClock(int64_t frequency, int64_t ticksPerPresent, int64_t start) {
+    // The counter never runs backwards and counts at a positive rate.
+    if (frequency <= 0 || ticksPerPresent < 0 || start < 0) return;
+    stepped = {true, frequency, ticksPerPresent, start};
+}
+
+void AdvanceSteppedClock(int64_t ticks) {
+    if (stepped.active && ticks > 0) stepped.now += ticks;
+}
+
+bool IsSteppedClock() { return stepped.active; }
+
+void NotifyPresent() {
+    if (stepped.active) stepped.now += stepped.ticksPerPresent;
+}
+
+}  // namespace platform
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+    if (!frequency) return FALSE;
+    frequency->QuadPart = platform::stepped.active ? platform::stepped.frequency : platform::kMonotonicFrequency;
+    return TRUE;
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+    if (!count) return FALSE;
+    count->QuadPart = platform::stepped.active ? platform::stepped.now : platform::MonotonicNanoseconds();
+    return TRUE;
+}

@@ -1,0 +1,93 @@
+// Win32 windows as SDL windows with an OpenGL surface.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "win32/display_mode.h"
+#include "win32/message_queue.h"
+#include "win32/sdl_video.h"
+#include "win32/sdl_window.h"
+#include "win32/wide_text.h"
+#include "win32/window_registry.h"
+
+namespace {
+
+int SdlSize(int size) { return (size == CW_USEDEFAULT || size < 1) ? 1 : size; }
+
+}  // namespace
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    platform::WindowClassRecord* windowClass = platform::FindWindowClass(className);
+    if (!windowClass) return nullptr;
+    // Copy what the record needs now: the class vector may move later.
+    const std::wstring classNameCopy = windowClass->name;
+    const WNDPROC procedure = windowClass->procedure;
+    if (!platform::EnsureSdlVideo(platform::WideToUtf8(classNameCopy.c_str()))) return nullptr;
+    platform::SetWindowGlAttributes();
+
+    const bool popup = (style & WS_POPUP) != 0;
+    Uint32 flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if (popup) flags |= SDL_WINDOW_BORDERLESS;
+    if (popup && platform::PopupsCoverDisplay()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int sdlX = x, sdlY = y;
+    if (x == CW_USEDEFAULT) {
+        // Win32 puts a popup with a default position at the top-left corner.
+        sdlX = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+        sdlY = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+    }
+    const std::string title = platform::WideToUtf8(windowName);
+    SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), sdlX, sdlY, SdlSize(width), SdlSize(height), flags);
+    if (!sdlWindow) {
+        std::fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    platform::WindowRecord* record = platform::AddWindow();
+    record->procedure = procedure;
+    record->className = classNameCopy;
+    record->sdlWindow = sdlWindow;
+    record->sdlWindowId = SDL_GetWindowID(sdlWindow);
+    record->visible = (flags & SDL_WINDOW_SHOWN) != 0;
+    return record->handle;
+}
+
+BOOL ShowWindow(HWND window, int showCommand) {
+    platform::WindowRecord* record = platform::FindLiveWindow(window);
+    if (!record) return FALSE;
+    const BOOL wasVisible = record->visible ? TRUE : FALSE;
+    if (showCommand == SW_HIDE) {
+        SDL_HideWindow(record->sdlWindow);
+        record->visible = false;
+    } else {
+        SDL_ShowWindow(record->sdlWindow);
+        SDL_RaiseWindow(record->sdlWindow);
+        record->visible = true;
+    }
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND window) { return platform::FindLiveWindow(window) ? TRUE : FALSE; }
+
+BOOL DestroyWindow(HWND window) {
+    platform::WindowRecord* record = platform::FindLiveWindow(window);
+    if (!record || record->destroying) return FALSE;
+    record->destroying = true;
+    // As on Win32 the window disappears first, then its procedure hears of it.
+    SDL_HideWindow(record->sdlWindow);
+    record->visible = false;
+    record->procedure(window, WM_DESTROY, 0, 0);
+    record->alive = false;
+    platform::PurgeQueuedMessages(window);
+    // The SDL window stays: the device's GL context lives on it, and the show
+    // releases device objects after its window is gone.
+    return TRUE;
+}
+
+namespace platform {
+
+SDL_Window* SdlWindowFromHwnd(HWND window) {
+    WindowRecord* record = FindLiveWindow(window);
+    return record ? record->sdlWindow : nullptr;
+}
+
+}  // namespace platform
