@@ -4,3 +4,8 @@
 // Run by InitializeWindow as its last step.
 void PrepareClocks();
 void RunFrameLoop();
+
+// What the loop draws on every pass that finds the queue empty: DrawFrame
+// unless a test puts something else in; null puts DrawFrame back.
+using FrameFunction = void (*)();
+void SetFrameFunction(FrameFunction frame);

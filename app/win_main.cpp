@@ -1,0 +1,25 @@
+#include "app/demo_state.h"
+#include "app/frame_loop.h"
+#include "app/release.h"
+#include "app/window.h"
+#include "render/direct3d.h"
+#include "render/shared_pipeline.h"
+
+// A failed stage is not undone: the process ends right after its box.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
+    if (!InitializeWindow(instance, showCommand)) {
+        MessageBoxW(nullptr, L"Window Initialization - Failed", L"Error", MB_OK);
+        return 0;
+    }
+    if (!InitializeDirect3D()) {
+        MessageBoxW(nullptr, L"Direct3D Initialization - Failed", L"Error", MB_OK);
+        return 0;
+    }
+    if (!InitializeScene()) {
+        MessageBoxW(nullptr, L"Scene Initialization - Failed", L"Error", MB_OK);
+        return 0;
+    }
+    RunFrameLoop();
+    ReleaseObjects();
+    return 0;
+}
