@@ -1,0 +1,50 @@
+#include "d3dx10/effect_cache.h"
+
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "d3d10/gl_bridge.h"
+
+namespace d3dx10 {
+namespace {
+
+using Key = std::tuple<ID3D10Device*, unsigned, unsigned, std::string>;
+
+std::mutex& CacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<Key, std::weak_ptr<SharedEffect>>& Cache() {
+    static std::map<Key, std::weak_ptr<SharedEffect>> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& text,
+                                                      unsigned hlslFlags, unsigned fxFlags,
+                                                      std::vector<FxMessage>* errors) {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    auto& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
+    Key key{device, hlslFlags, fxFlags, text};
+    if (auto found = cache.find(key); found != cache.end())
+        if (auto shared = found->second.lock()) return shared;
+
+    EffectSource source;
+    if (!CompileEffectSource(text, hlslFlags, &source, errors)) return nullptr;
+    auto shared = SharedEffect::Build(d3d10gl::AsGlDevice(device), std::move(source), errors);
+    if (shared) cache[std::move(key)] = shared;
+    return shared;
+}
+
+size_t LiveSharedEffectCount() {
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    size_t live = 0;
+    for (const auto& [key, entry] : Cache()) live += entry.expired() ? 0 : 1;
+    return live;
+}
+
+}  // namespace d3dx10
