@@ -1,0 +1,36 @@
+// Set-up and drawing steps that every scene object repeats with its own
+// device objects: its own instance of Effects.fx, its two rasterizer states,
+// and the two-sided pass loop.
+#pragma once
+
+#include "d3d10/d3d10.h"
+
+// Compiles Effects.fx for `device` into `effect`. On failure the compiler's
+// text, if any, is shown in a box without a caption; returns false.
+bool CreateObjectEffect(ID3D10Device* device, ID3D10Effect** effect);
+
+// Solid, back faces culled, depth clipping off; only the winding differs.
+D3D10_RASTERIZER_DESC ObjectRasterizerDesc(bool frontCounterClockwise);
+
+// "RS STATE Creation - Failed".
+void ShowRasterizerStateFailure();
+
+// Pass count of `technique` (0 when it cannot tell).
+UINT PassCount(ID3D10EffectTechnique* technique);
+
+// Far sides first: every pass under the counter-clockwise state, then every
+// pass under the clockwise one, with one `draw()` after each Apply.
+template <class DrawCall>
+void DrawBothSides(ID3D10Device* device, ID3D10EffectTechnique* technique, UINT passes,
+                   ID3D10RasterizerState* ccwFrontState, ID3D10RasterizerState* cwFrontState, DrawCall draw) {
+    device->RSSetState(ccwFrontState);
+    for (UINT p = 0; p < passes; ++p) {
+        technique->GetPassByIndex(p)->Apply(0);
+        draw();
+    }
+    device->RSSetState(cwFrontState);
+    for (UINT p = 0; p < passes; ++p) {
+        technique->GetPassByIndex(p)->Apply(0);
+        draw();
+    }
+}

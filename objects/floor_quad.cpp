@@ -1,0 +1,107 @@
+#include "objects/floor_quad.h"
+
+#include "app/demo_state.h"
+#include "camera/camera.h"
+#include "objects/drawable_setup.h"
+
+const D3D10_INPUT_ELEMENT_DESC quadVertexLayout[2] = {
+    {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+    {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 28, D3D10_INPUT_PER_VERTEX_DATA, 0},
+};
+
+namespace {
+
+// Source weighted by its alpha, added onto the destination scaled by the
+// blend factor; the target's alpha is left alone.
+D3D10_BLEND_DESC FloorBlendDesc() {
+    D3D10_BLEND_DESC desc = {};
+    desc.AlphaToCoverageEnable = TRUE;
+    desc.BlendEnable[0] = TRUE;
+    desc.SrcBlend = D3D10_BLEND_SRC_ALPHA;
+    desc.DestBlend = D3D10_BLEND_BLEND_FACTOR;
+    desc.BlendOp = D3D10_BLEND_OP_ADD;
+    desc.SrcBlendAlpha = D3D10_BLEND_ONE;
+    desc.DestBlendAlpha = D3D10_BLEND_ZERO;
+    desc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    desc.RenderTargetWriteMask[0] =
+        D3D10_COLOR_WRITE_ENABLE_RED | D3D10_COLOR_WRITE_ENABLE_GREEN | D3D10_COLOR_WRITE_ENABLE_BLUE;
+    return desc;
+}
+
+void SetVertex(QuadVertex& v, float x, float y, float z, float u, float tv) {
+    v = QuadVertex{{x, y, z}, {0.0f, 0.0f, 0.0f, 0.0f}, {u, tv}};
+}
+
+}  // namespace
+
+bool FloorQuad::Init() {
+    ID3D10Device* device = DemoState.device;
+    if (!CreateObjectEffect(device, &effect)) return false;
+    D3DX10CreateShaderResourceViewFromFileW(device, L"c1.jpg", nullptr, nullptr, &textureView, nullptr);
+
+    technique = effect->GetTechniqueByName("Tech");
+    wvpVariable = effect->GetVariableByName("WVP")->AsMatrix();
+    diffuseMapVariable = effect->GetVariableByName("DiffuseMap")->AsShaderResource();
+
+    D3D10_PASS_DESC pass = {};
+    technique->GetPassByIndex(0)->GetDesc(&pass);
+    device->CreateInputLayout(quadVertexLayout, 2, pass.pIAInputSignature, pass.IAInputSignatureSize, &inputLayout);
+
+    D3D10_BLEND_DESC blend = FloorBlendDesc();
+    device->CreateBlendState(&blend, &blendState);
+
+    D3D10_RASTERIZER_DESC ccw = ObjectRasterizerDesc(true);
+    if (FAILED(device->CreateRasterizerState(&ccw, &ccwFrontState))) {
+        ShowRasterizerStateFailure();
+        return false;
+    }
+    D3D10_RASTERIZER_DESC cw = ObjectRasterizerDesc(false);
+    if (FAILED(device->CreateRasterizerState(&cw, &cwFrontState))) {
+        ShowRasterizerStateFailure();
+        return false;
+    }
+
+    D3D10_BUFFER_DESC buffer = {};
+    buffer.ByteWidth = vertexSlots * sizeof(QuadVertex);
+    buffer.Usage = D3D10_USAGE_DYNAMIC;
+    buffer.BindFlags = D3D10_BIND_VERTEX_BUFFER;
+    buffer.CPUAccessFlags = D3D10_CPU_ACCESS_WRITE;
+    device->CreateBuffer(&buffer, nullptr, &vertexBuffer);
+    return true;
+}
+
+void FloorQuad::Draw() {
+    if (!vertexBuffer) return;
+    ID3D10Device* device = DemoState.device;
+
+    device->IASetInputLayout(inputLayout);
+    const UINT stride = sizeof(QuadVertex);
+    const UINT offset = 0;
+    device->IASetVertexBuffers(0, 1, &vertexBuffer, &stride, &offset);
+
+    void* mapped = nullptr;
+    if (FAILED(vertexBuffer->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped)) || !mapped) return;
+    QuadVertex* v = static_cast<QuadVertex*>(mapped);
+    const float e = floorExtent;
+    SetVertex(v[0], -1.0f - e, -1.0f, -1.0f - e, 0.0f, 50.0f);
+    SetVertex(v[1], -1.0f - e, -1.0f, e + 1.0f, 0.0f, 0.0f);
+    SetVertex(v[2], e + 1.0f, -1.0f, -1.0f - e, 50.0f, 50.0f);
+    SetVertex(v[3], e + 1.0f, -1.0f, e + 1.0f, 50.0f, 0.0f);
+    vertexBuffer->Unmap();
+
+    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    wvp = camera->ComputeWvp();
+    wvpVariable->SetMatrix(wvp);
+    diffuseMapVariable->SetResource(textureView);
+    const UINT passes = PassCount(technique);
+    device->OMSetBlendState(blendState, blendFactor, 0xffffffffu);
+    DrawBothSides(device, technique, passes, ccwFrontState, cwFrontState, [device] { device->Draw(4, 0); });
+}
+
+void FloorQuad::Release() {
+    if (vertexBuffer) vertexBuffer->Release();
+    if (inputLayout) inputLayout->Release();
+    if (effect) effect->Release();
+    if (textureView) textureView->Release();
+    if (blendState) blendState->Release();
+}
