@@ -10,6 +10,7 @@ class FirstEmitterSpawn : public EmitterTest<ParticleEmitter> {};
 class FinaleSpawn : public EmitterTest<FinaleEmitter> {};
 
 TEST_F(FirstEmitterSpawn, DrawsFourValuesAndAddsTheOriginToYAndZ) {
+    emitter.speedSpread = 0.5f;  // zero in the show; shows the fourth draw
     crt::srand(1);
     emitter.Spawn(D3DXVECTOR3(1, 2, 3));
     ASSERT_EQ(emitter.count, 1);
@@ -18,7 +19,7 @@ TEST_F(FirstEmitterSpawn, DrawsFourValuesAndAddsTheOriginToYAndZ) {
     EXPECT_FLOAT_EQ(p.x, -0.56233406f * 52.1f) << "the first particle in a slot keeps its random x";
     EXPECT_FLOAT_EQ(p.y, 2.0f - 0.61543626f * 21.1f);
     EXPECT_FLOAT_EQ(p.z, 3.0f + 0.10513627f * 20.1f);
-    EXPECT_EQ(p.speed, 2.0f);
+    EXPECT_FLOAT_EQ(p.speed, 2.0f + ((11478.0f - 29358.0f) / 32767.0f) * 0.5f);
     EXPECT_EQ(p.firstUse, 2);
     EXPECT_EQ(crt::rand(), 26962) << "exactly eight draws";
 }

@@ -142,7 +142,9 @@ TYPED_TEST(EmitterStore, AdvanceMovesLiveParticlesAlongX) {
         SCOPED_TRACE(c.delta);
         this->Place(0, 1.0f, 3.0f, 2.0f, 2.0f);
         this->Place(1, -52.1f, 4.0f, 1.0f, 10.0f);
-        this->emitter.particles[2].x = 9.0f;  // free slot
+        this->Place(2, 9.0f, 0.0f, 0.0f, 1.0f);
+        this->emitter.particles[2].alive = false;  // freed, still holding data
+        this->emitter.count = 2;
 
         this->emitter.Advance(c.delta);
 
