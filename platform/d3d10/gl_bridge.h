@@ -50,6 +50,10 @@ public:
 
     virtual const GlCounters& Counters() const = 0;
     virtual void ResetCounters() = 0;
+
+    // GL state was changed outside the device (for example glUseProgram and
+    // glUniform1i while linking): the next draw sets everything again.
+    virtual void ForgetGlState() = 0;
 };
 
 // The GL side of a device made by D3D10CreateDeviceAndSwapChain, or null for
@@ -62,6 +66,10 @@ uint32_t GlTextureOf(ID3D10ShaderResourceView* view);
 // Reads the colour target of the bound render target view back, RGBA8, top row
 // first; false when there is none. Used by pixel tests and frame capture.
 bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<uint8_t>* rgba);
+
+// GL errors seen since the process started; always 0 unless built with
+// SHOW_GL_CHECKS. Tests of that build fail when it moves.
+uint64_t GlErrorCount();
 
 }  // namespace d3d10gl
 

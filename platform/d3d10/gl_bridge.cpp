@@ -1,0 +1,19 @@
+#include "d3d10/gl_bridge.h"
+
+#include "d3d10/device.h"
+
+namespace d3d10gl {
+
+GlDevice* AsGlDevice(ID3D10Device* device) { return dynamic_cast<Device*>(device); }
+
+uint32_t GlTextureOf(ID3D10ShaderResourceView* view) {
+    auto* ours = dynamic_cast<ShaderResourceView*>(view);
+    return ours != nullptr ? ours->TextureName() : 0;
+}
+
+bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<uint8_t>* rgba) {
+    auto* ours = dynamic_cast<Device*>(device);
+    return ours != nullptr && ours->ReadBack(width, height, rgba);
+}
+
+}  // namespace d3d10gl

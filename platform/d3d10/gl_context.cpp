@@ -1,0 +1,116 @@
+#include "d3d10/gl_context.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "win32/sdl_window.h"
+
+namespace d3d10gl {
+
+namespace {
+
+bool HasCoreProfile33() {
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return false;
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    return (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+}
+
+}  // namespace
+
+std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
+    SDL_Window* window = platform::SdlWindowFromHwnd(hwnd);
+    if (window == nullptr) {
+        *result = DXGI_ERROR_INVALID_CALL;
+        return nullptr;
+    }
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) {
+        std::fprintf(stderr, "Direct3D: the window was not made for OpenGL\n");
+        *result = DXGI_ERROR_UNSUPPORTED;
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        std::fprintf(stderr, "Direct3D: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        *result = DXGI_ERROR_UNSUPPORTED;
+        return nullptr;
+    }
+    // D3D's depth range 0..1 and top-down rows come from clip control.
+    if (!HasCoreProfile33() || !(epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))) {
+        std::fprintf(stderr, "Direct3D: OpenGL %d.%d has no 3.3 core profile with clip control\n",
+                     epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        SDL_GL_DeleteContext(context);
+        *result = DXGI_ERROR_UNSUPPORTED;
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);
+
+    std::shared_ptr<GlContext> gl(new GlContext);
+    gl->hwnd_ = hwnd;
+    gl->window_ = window;
+    gl->context_ = context;
+    GL_CALL(&gl->counters, glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE));
+    gl->cache.ApplyFixedState();
+    gl->drawTarget.Create(gl->cache);
+    gl->colorScratch.Create(gl->cache);
+    gl->depthScratch.Create(gl->cache);
+    gl->counters = {};
+    *result = S_OK;
+    return gl;
+}
+
+GlContext::~GlContext() {
+    if (Use()) {
+        vertexArrays.DestroyAll(cache);
+        drawTarget.Destroy(cache);
+        colorScratch.Destroy(cache);
+        depthScratch.Destroy(cache);
+    }
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+}
+
+bool GlContext::Use() {
+    if (SDL_GL_GetCurrentContext() == context_) return true;
+    if (windowGone_) return false;
+    // SDL drops the current context when its window is destroyed, so only
+    // this slower path needs to ask whether the window still exists.
+    if (platform::SdlWindowFromHwnd(hwnd_) != window_) {
+        windowGone_ = true;
+        return false;
+    }
+    return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+}
+
+void GlContext::DeleteBuffer(GLuint buffer, uint64_t serial) {
+    if (!Use()) return;
+    vertexArrays.ForgetSerial(cache, serial);
+    vertexArrays.ForgetElementBuffer(buffer);
+    cache.ForgetBuffer(buffer);
+    GL_CALL(&counters, glDeleteBuffers(1, &buffer));
+}
+
+void GlContext::DeleteTexture(GLuint texture) {
+    if (!Use()) return;
+    cache.ForgetTexture(texture);
+    drawTarget.ForgetTexture(texture);
+    colorScratch.ForgetTexture(texture);
+    depthScratch.ForgetTexture(texture);
+    GL_CALL(&counters, glDeleteTextures(1, &texture));
+}
+
+void GlContext::ForgetInputLayout(uint64_t serial) {
+    if (!Use()) return;
+    vertexArrays.ForgetSerial(cache, serial);
+}
+
+void GlContext::ForgetState() {
+    cache.Forget();
+    vertexArrays.ForgetElementBuffers();
+    if (Use()) cache.ApplyFixedState();
+}
+
+}  // namespace d3d10gl

@@ -1,0 +1,66 @@
+// The GL side that a device and every object made from it share: the context
+// on the window, what GL holds, the framebuffers and vertex arrays, counters.
+// Objects hold it by shared_ptr, so it outlives the device when they do.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "d3d10/d3d10.h"
+#include "d3d10/framebuffer.h"
+#include "d3d10/gl_state_cache.h"
+#include "d3d10/vertex_arrays.h"
+
+struct SDL_Window;
+
+namespace d3d10gl {
+
+class GlContext {
+public:
+    // A GL 3.3 core context on the window of `hwnd`; null and a failing
+    // *result when there is no such window or no such context.
+    static std::shared_ptr<GlContext> Create(HWND hwnd, HRESULT* result);
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // Makes the context current; false once its window is gone, and then
+    // nothing may call GL.
+    bool Use();
+
+    SDL_Window* Window() const { return window_; }
+    uint64_t NewSerial() { return ++serial_; }
+
+    // GL objects going away, with every cache that might still name them.
+    void DeleteBuffer(GLuint buffer, uint64_t serial);
+    void DeleteTexture(GLuint texture);
+    void ForgetInputLayout(uint64_t serial);
+    // Someone else changed GL state.
+    void ForgetState();
+
+    GlCounters counters;
+    GlStateCache cache{&counters};
+    VertexArrayCache vertexArrays;
+    Framebuffer drawTarget;    // the bound render targets
+    Framebuffer colorScratch;  // clears, read-back and present of any colour view
+    Framebuffer depthScratch;  // clears of any depth-stencil view
+
+    // The device while it lives (not a reference).
+    ID3D10Device* device = nullptr;
+
+    // Identical state descriptions share one object: normalised description
+    // bytes -> the live state. States remove themselves when released.
+    std::map<std::string, ID3D10DeviceChild*> sharedStates;
+
+private:
+    GlContext() = default;
+
+    HWND hwnd_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool windowGone_ = false;
+    uint64_t serial_ = 0;
+};
+
+}  // namespace d3d10gl

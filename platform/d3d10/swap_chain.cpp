@@ -1,0 +1,149 @@
+#include "d3d10/swap_chain.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "win32/platform_clock.h"
+
+namespace d3d10gl {
+
+namespace {
+
+constexpr UINT kPresentTest = 0x1;  // DXGI_PRESENT_TEST: report, show nothing
+
+struct Observer {
+    PresentObserver call = nullptr;
+    void* user = nullptr;
+};
+
+Observer& TheObserver() {
+    static Observer observer;
+    return observer;
+}
+
+}  // namespace
+
+void SetPresentObserver(PresentObserver observer, void* user) { TheObserver() = {observer, user}; }
+
+FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
+    FitRect fit;
+    if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return fit;
+    // Compare cross products so that exact fits stay exact.
+    if (static_cast<int64_t>(destWidth) * sourceHeight <= static_cast<int64_t>(destHeight) * sourceWidth) {
+        fit.width = destWidth;
+        fit.height = static_cast<int>(
+            std::lround(static_cast<double>(destWidth) * sourceHeight / sourceWidth));
+    } else {
+        fit.height = destHeight;
+        fit.width = static_cast<int>(
+            std::lround(static_cast<double>(destHeight) * sourceWidth / sourceHeight));
+    }
+    fit.x = (destWidth - fit.width) / 2;
+    fit.y = (destHeight - fit.height) / 2;
+    return fit;
+}
+
+HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
+    *swapChain = nullptr;
+    DXGI_SWAP_CHAIN_DESC stored = desc;
+    if (stored.BufferDesc.Width == 0 || stored.BufferDesc.Height == 0) {
+        // As DXGI does: a zero size takes the window's.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(device->Context().Window(), &width, &height);
+        if (stored.BufferDesc.Width == 0) stored.BufferDesc.Width = static_cast<UINT>(width);
+        if (stored.BufferDesc.Height == 0) stored.BufferDesc.Height = static_cast<UINT>(height);
+    }
+    D3D10_TEXTURE2D_DESC texture{};
+    texture.Width = stored.BufferDesc.Width;
+    texture.Height = stored.BufferDesc.Height;
+    texture.MipLevels = 1;
+    texture.ArraySize = 1;
+    texture.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    texture.SampleDesc = {1, 0};
+    texture.Usage = D3D10_USAGE_DEFAULT;
+    texture.BindFlags = D3D10_BIND_RENDER_TARGET;
+    if (stored.BufferUsage & DXGI_USAGE_SHADER_INPUT) texture.BindFlags |= D3D10_BIND_SHADER_RESOURCE;
+    Texture2D* backBuffer = nullptr;
+    HRESULT made = Texture2D::Create(device->SharedContext(), &texture, nullptr, &backBuffer);
+    if (FAILED(made)) return made;
+    *swapChain = new SwapChain(device, stored, backBuffer);
+    return S_OK;
+}
+
+SwapChain::SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D* backBuffer)
+    : device_(device), desc_(desc), backBuffer_(backBuffer) {
+    device_->AddRef();
+}
+
+SwapChain::~SwapChain() {
+    backBuffer_->Release();
+    device_->Release();
+}
+
+HRESULT SwapChain::QueryInterface(REFIID riid, void** object) {
+    if (object == nullptr) return E_POINTER;
+    if (riid == IID_IUnknown) {
+        *object = static_cast<IUnknown*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG SwapChain::Release() {
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT SwapChain::GetBuffer(UINT buffer, REFIID riid, void** surface) {
+    if (surface == nullptr) return E_INVALIDARG;
+    *surface = nullptr;
+    // DISCARD with one buffer: only buffer 0 can be reached.
+    if (buffer != 0) return DXGI_ERROR_INVALID_CALL;
+    return backBuffer_->QueryInterface(riid, surface);
+}
+
+HRESULT SwapChain::GetDesc(DXGI_SWAP_CHAIN_DESC* desc) {
+    if (desc == nullptr) return E_INVALIDARG;
+    *desc = desc_;
+    return S_OK;
+}
+
+HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
+    if (syncInterval > 4) return DXGI_ERROR_INVALID_CALL;
+    GlContext& context = device_->Context();
+    if (!context.Use()) return DXGI_ERROR_INVALID_CALL;
+    if (flags & kPresentTest) return S_OK;
+
+    GlStateCache& cache = context.cache;
+    GlCounters* counters = &context.counters;
+    int sourceWidth = static_cast<int>(desc_.BufferDesc.Width);
+    int sourceHeight = static_cast<int>(desc_.BufferDesc.Height);
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
+    FitRect fit = FitInside(sourceWidth, sourceHeight, windowWidth, windowHeight);
+
+    GLuint texture = backBuffer_->Name();
+    if (!context.colorScratch.Attach(cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return DXGI_ERROR_INVALID_CALL;
+    cache.BindDrawFramebuffer(0);
+    cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
+    static const GLfloat kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    GL_CALL(counters, glClearBufferfv(GL_COLOR, 0, kBlack));
+    // Our row 0 is the top; the window's row 0 is the bottom, hence y1 < y0.
+    bool sameSize = fit.width == sourceWidth && fit.height == sourceHeight;
+    GL_CALL(counters, glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, fit.x, fit.y + fit.height,
+                                        fit.x + fit.width, fit.y, GL_COLOR_BUFFER_BIT,
+                                        sameSize ? GL_NEAREST : GL_LINEAR));
+
+    const Observer& observer = TheObserver();
+    if (observer.call != nullptr) observer.call(device_, observer.user);
+    SDL_GL_SwapWindow(context.Window());
+    platform::NotifyPresent();
+    context.counters = {};
+    return S_OK;
+}
+
+}  // namespace d3d10gl

@@ -1,0 +1,41 @@
+// IDXGISwapChain on the window: one RGBA8 back buffer that the device renders
+// into, shown by Present scaled to fit with its aspect kept, centred on black.
+#pragma once
+
+#include "d3d10/device.h"
+
+namespace d3d10gl {
+
+struct FitRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The largest rectangle of the source's aspect that fits the destination, centred.
+FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
+
+class SwapChain final : public IDXGISwapChain {
+public:
+    // Takes a reference to the device; the back buffer is made here.
+    static HRESULT Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain);
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override;
+    HRESULT Present(UINT syncInterval, UINT flags) override;
+    HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) override;
+    HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override;
+
+private:
+    SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D* backBuffer);
+    ~SwapChain() override;
+
+    Device* device_;
+    DXGI_SWAP_CHAIN_DESC desc_;
+    Texture2D* backBuffer_;
+    ULONG refs_ = 1;
+};
+
+}  // namespace d3d10gl

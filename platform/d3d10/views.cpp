@@ -1,0 +1,79 @@
+#include "d3d10/views.h"
+
+namespace d3d10gl {
+
+namespace {
+
+// The texture behind `resource` if it is one of this context's with `bind`.
+Texture2D* TextureFor(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource, UINT bind) {
+    Texture2D* texture = dynamic_cast<Texture2D*>(resource);
+    if (texture == nullptr || texture->SharedContext() != context) return nullptr;
+    if (!(texture->Desc().BindFlags & bind)) return nullptr;
+    return texture;
+}
+
+bool FormatFits(DXGI_FORMAT viewFormat, const Texture2D* texture) {
+    return viewFormat == DXGI_FORMAT_UNKNOWN || viewFormat == texture->Desc().Format;
+}
+
+// Views of mip level 0 only: other levels are valid D3D but not made here.
+HRESULT CheckMipSlice(UINT mipSlice, const Texture2D* texture) {
+    if (mipSlice >= texture->Desc().MipLevels) return E_INVALIDARG;
+    return mipSlice == 0 ? S_OK : E_NOTIMPL;
+}
+
+}  // namespace
+
+HRESULT CreateRenderTargetView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
+                               const D3D10_RENDER_TARGET_VIEW_DESC* desc, ID3D10RenderTargetView** view) {
+    if (view == nullptr) return E_INVALIDARG;
+    *view = nullptr;
+    Texture2D* texture = TextureFor(context, resource, D3D10_BIND_RENDER_TARGET);
+    if (texture == nullptr) return E_INVALIDARG;
+    if (desc != nullptr) {
+        if (desc->ViewDimension != D3D10_RTV_DIMENSION_TEXTURE2D || !FormatFits(desc->Format, texture))
+            return E_INVALIDARG;
+        HRESULT mip = CheckMipSlice(desc->Texture2D.MipSlice, texture);
+        if (FAILED(mip)) return mip;
+    }
+    *view = new RenderTargetView(context, texture);
+    return S_OK;
+}
+
+HRESULT CreateDepthStencilView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
+                               const D3D10_DEPTH_STENCIL_VIEW_DESC* desc, ID3D10DepthStencilView** view) {
+    if (view == nullptr) return E_INVALIDARG;
+    *view = nullptr;
+    Texture2D* texture = TextureFor(context, resource, D3D10_BIND_DEPTH_STENCIL);
+    if (texture == nullptr) return E_INVALIDARG;
+    if (desc != nullptr) {
+        if (desc->ViewDimension != D3D10_DSV_DIMENSION_TEXTURE2D || !FormatFits(desc->Format, texture))
+            return E_INVALIDARG;
+        HRESULT mip = CheckMipSlice(desc->Texture2D.MipSlice, texture);
+        if (FAILED(mip)) return mip;
+    }
+    *view = new DepthStencilView(context, texture);
+    return S_OK;
+}
+
+HRESULT CreateShaderResourceView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
+                                 const D3D10_SHADER_RESOURCE_VIEW_DESC* desc, ID3D10ShaderResourceView** view) {
+    if (view == nullptr) return E_INVALIDARG;
+    *view = nullptr;
+    Texture2D* texture = TextureFor(context, resource, D3D10_BIND_SHADER_RESOURCE);
+    if (texture == nullptr) return E_INVALIDARG;
+    if (desc != nullptr) {
+        if (desc->ViewDimension != D3D10_SRV_DIMENSION_TEXTURE2D || !FormatFits(desc->Format, texture))
+            return E_INVALIDARG;
+        UINT levels = texture->Desc().MipLevels;
+        UINT first = desc->Texture2D.MostDetailedMip;
+        UINT count = desc->Texture2D.MipLevels == UINT(-1) ? levels - first : desc->Texture2D.MipLevels;
+        if (first >= levels || count == 0 || count > levels - first) return E_INVALIDARG;
+        // GL keeps the level range on the texture, so only whole views are made.
+        if (first != 0 || count != levels) return E_NOTIMPL;
+    }
+    *view = new ShaderResourceView(context, texture);
+    return S_OK;
+}
+
+}  // namespace d3d10gl

@@ -1,0 +1,46 @@
+// Render-target, depth-stencil and shader-resource views of a Texture2D. A
+// view holds a reference to its texture, which keeps it alive.
+#pragma once
+
+#include "d3d10/texture.h"
+
+namespace d3d10gl {
+
+template <class Interface>
+class TextureView final : public DeviceChild<Interface> {
+public:
+    TextureView(std::shared_ptr<GlContext> context, Texture2D* texture)
+        : DeviceChild<Interface>(std::move(context)), texture_(texture) {
+        texture_->AddRef();
+    }
+
+    HRESULT QueryInterface(REFIID riid, void** object) override {
+        return this->QueryAmong(riid, object, {IID_IUnknown});
+    }
+    void GetResource(ID3D10Resource** resource) override {
+        if (resource == nullptr) return;
+        texture_->AddRef();
+        *resource = texture_;
+    }
+
+    Texture2D* Texture() const { return texture_; }
+    GLuint TextureName() const { return texture_->Name(); }
+
+private:
+    ~TextureView() override { texture_->Release(); }
+
+    Texture2D* texture_;
+};
+
+using RenderTargetView = TextureView<ID3D10RenderTargetView>;
+using DepthStencilView = TextureView<ID3D10DepthStencilView>;
+using ShaderResourceView = TextureView<ID3D10ShaderResourceView>;
+
+HRESULT CreateRenderTargetView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
+                               const D3D10_RENDER_TARGET_VIEW_DESC* desc, ID3D10RenderTargetView** view);
+HRESULT CreateDepthStencilView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
+                               const D3D10_DEPTH_STENCIL_VIEW_DESC* desc, ID3D10DepthStencilView** view);
+HRESULT CreateShaderResourceView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
+                                 const D3D10_SHADER_RESOURCE_VIEW_DESC* desc, ID3D10ShaderResourceView** view);
+
+}  // namespace d3d10gl
