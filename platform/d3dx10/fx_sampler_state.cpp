@@ -73,7 +73,7 @@ bool ParseAddress(const std::string& value, TextureAddress* out) {
 
 // float4(r, g, b, a)
 bool ParseColor(const std::vector<std::string>& value, float out[4]) {
-    if (value.size() != 11 || (value[0] != "float4") || value[1] != "(" || value[10] != ")") return false;
+    if (value.size() != 10 || value[0] != "float4" || value[1] != "(" || value[9] != ")") return false;
     for (int i = 0; i < 4; ++i) {
         if (i > 0 && value[2 + 2 * i - 1] != ",") return false;
         if (!ParseFloat({value[2 + 2 * i]}, &out[i])) return false;

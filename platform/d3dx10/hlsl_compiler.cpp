@@ -144,7 +144,10 @@ SpirvResult CompileHlslToSpirv(const std::string& source, ShaderStage stage, con
         glslang::TProgram program;
         program.addShader(&shader);
         if (!program.link(messages) || !program.mapIO()) {
-            result.messages = ParseGlslangLog(program.getInfoLog(), source);
+            const std::string log = std::string(program.getInfoLog()) + shader.getInfoLog();
+            result.messages = ParseGlslangLog(log, source);
+            if (log.find("Entry point not found") != std::string::npos)
+                result.messages.push_back({0, 0, "entry point '" + entryPoint + "' not found"});
             if (result.messages.empty()) result.messages.push_back({0, 0, "HLSL link failed"});
             return result;
         }

@@ -1,0 +1,76 @@
+// D3DX10CreateShaderResourceViewFromFileW with default load information.
+#include <new>
+
+#include "d3dx10/d3dx10.h"
+#include "d3dx10/file_data.h"
+#include "d3dx10/jpeg_image.h"
+#include "d3dx10/mip_chain.h"
+
+namespace {
+
+constexpr size_t kMaxImageFileBytes = 256u << 20;
+
+HRESULT CreateView(ID3D10Device* device, LPCWSTR fileName, D3DX10_IMAGE_LOAD_INFO* loadInfo,
+                   ID3DX10ThreadPump* pump, ID3D10ShaderResourceView** view) {
+    if (!device || !fileName || !view) return E_INVALIDARG;
+    if (loadInfo || pump) return E_NOTIMPL;
+
+    std::vector<uint8_t> bytes;
+    switch (d3dx10::ReadWholeFile(d3dx10::FileNameUtf8(fileName), kMaxImageFileBytes, &bytes)) {
+        case d3dx10::ReadResult::Ok: break;
+        case d3dx10::ReadResult::NotFound: return D3D10_ERROR_FILE_NOT_FOUND;
+        case d3dx10::ReadResult::TooLarge: return D3DX10_ERR_INVALID_DATA;
+        case d3dx10::ReadResult::Failed: return E_FAIL;
+    }
+    d3dx10::RgbaImage image;
+    std::string error;
+    if (d3dx10::DecodeJpeg(bytes.data(), bytes.size(), &image, &error) != d3dx10::JpegStatus::Ok)
+        return D3DX10_ERR_INVALID_DATA;
+    bytes = {};
+
+    const std::vector<d3dx10::RgbaImage> levels = d3dx10::BuildMipChain(std::move(image));
+    std::vector<D3D10_SUBRESOURCE_DATA> initial;
+    for (const auto& level : levels)
+        initial.push_back({level.pixels.data(), static_cast<UINT>(level.width) * 4u, 0});
+
+    D3D10_TEXTURE2D_DESC desc{};
+    desc.Width = static_cast<UINT>(levels[0].width);
+    desc.Height = static_cast<UINT>(levels[0].height);
+    desc.MipLevels = static_cast<UINT>(levels.size());
+    desc.ArraySize = 1;
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.SampleDesc = {1, 0};
+    desc.Usage = D3D10_USAGE_DEFAULT;
+    desc.BindFlags = D3D10_BIND_SHADER_RESOURCE;
+
+    ID3D10Texture2D* texture = nullptr;
+    HRESULT hr = device->CreateTexture2D(&desc, initial.data(), &texture);
+    if (FAILED(hr)) return hr;
+    if (!texture) return E_FAIL;
+    hr = device->CreateShaderResourceView(texture, nullptr, view);
+    texture->Release();  // the view keeps the texture
+    if (SUCCEEDED(hr) && !*view) hr = E_FAIL;
+    return hr;
+}
+
+}  // namespace
+
+HRESULT D3DX10CreateShaderResourceViewFromFileW(ID3D10Device* device, LPCWSTR fileName,
+                                                D3DX10_IMAGE_LOAD_INFO* loadInfo, ID3DX10ThreadPump* pump,
+                                                ID3D10ShaderResourceView** view, HRESULT* result) {
+    if (view) *view = nullptr;
+    HRESULT hr = E_FAIL;
+    try {
+        hr = CreateView(device, fileName, loadInfo, pump, view);
+    } catch (const std::bad_alloc&) {
+        hr = E_OUTOFMEMORY;
+    } catch (...) {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr) && view && *view) {
+        (*view)->Release();
+        *view = nullptr;
+    }
+    if (result) *result = hr;
+    return hr;
+}
