@@ -31,7 +31,11 @@ JpegStatus DecodeJpeg(const uint8_t* data, size_t size, RgbaImage* image, std::s
         *error = tjGetErrorStr2(handle.get());
         return JpegStatus::NotJpeg;
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+    if (width <= 0 || height <= 0) {
+        *error = "JPEG without an image size";
+        return JpegStatus::NotJpeg;
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide ||
         static_cast<size_t>(width) * static_cast<size_t>(height) > kMaxImagePixels) {
         *error = "image of " + std::to_string(width) + " x " + std::to_string(height) + " is too large";
         return JpegStatus::TooLarge;

@@ -1,0 +1,230 @@
+// Images for textures: JPEG decoding with its limits, the mip chain, and the
+// texture D3DX10CreateShaderResourceViewFromFileW asks the device for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "d3dx10/d3dx10.h"
+#include "d3dx10/jpeg_image.h"
+#include "d3dx10/mip_chain.h"
+#include "forwarding_device.h"
+#include "jpeg_fixture.h"
+
+namespace {
+
+using d3dx10::JpegStatus;
+using d3dx10::RgbaImage;
+
+const uint8_t kColors[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+const uint8_t* Pixel(const RgbaImage& image, int x, int y) {
+    return &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+}
+
+void ExpectNear(const uint8_t* pixel, const uint8_t expected[3], int alpha, int tolerance) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[c], expected[c], tolerance) << "channel " << c;
+    EXPECT_EQ(pixel[3], alpha);
+}
+
+TEST(Jpeg, DecodesToItsOwnSizeAndColors) {
+    const std::vector<uint8_t> jpeg = QuadrantJpeg(40, 24, kColors);
+    RgbaImage image;
+    std::string error;
+    ASSERT_EQ(d3dx10::DecodeJpeg(jpeg.data(), jpeg.size(), &image, &error), JpegStatus::Ok) << error;
+    EXPECT_EQ(image.width, 40);
+    EXPECT_EQ(image.height, 24);
+    ASSERT_EQ(image.pixels.size(), 40u * 24u * 4u);
+    // Top row first: the red quadrant is at the top left.
+    ExpectNear(Pixel(image, 5, 5), kColors[0], 255, 4);
+    ExpectNear(Pixel(image, 34, 5), kColors[1], 255, 4);
+    ExpectNear(Pixel(image, 5, 18), kColors[2], 255, 4);
+    ExpectNear(Pixel(image, 34, 18), kColors[3], 255, 4);
+}
+
+// Cut halfway through the entropy-coded data, after every header.
+std::vector<uint8_t> TruncatedInScan(const std::vector<uint8_t>& jpeg) {
+    size_t scan = 0;
+    for (size_t i = 2; i + 1 < jpeg.size() && !scan; ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i;
+    const size_t cut = scan + (jpeg.size() - scan) / 2;
+    return std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + static_cast<long>(cut));
+}
+
+TEST(Jpeg, BadFilesFailWithoutDecoding) {
+    const std::vector<uint8_t> good = QuadrantJpeg(64, 64, kColors);
+    std::vector<uint8_t> truncated = TruncatedInScan(good);
+    std::vector<uint8_t> huge = good;
+    ASSERT_TRUE(SetJpegFrameSize(&huge, 65000, 65000));
+    std::vector<uint8_t> wide = good;
+    ASSERT_TRUE(SetJpegFrameSize(&wide, 16385, 1));
+    std::vector<uint8_t> manyPixels = good;  // each side allowed, the area not
+    ASSERT_TRUE(SetJpegFrameSize(&manyPixels, 16384, 16384));
+    std::vector<uint8_t> zero = good;
+    ASSERT_TRUE(SetJpegFrameSize(&zero, 0, 64));
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    const std::vector<uint8_t> onlyMarker = {0xFF, 0xD8, 0xFF, 0xD9};
+
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* data;
+        JpegStatus status;
+    } cases[] = {
+        {"truncated", &truncated, JpegStatus::Damaged}, {"65000 square", &huge, JpegStatus::TooLarge},
+        {"too wide", &wide, JpegStatus::TooLarge},      {"too many pixels", &manyPixels, JpegStatus::TooLarge},
+        {"zero width", &zero, JpegStatus::NotJpeg},     {"png", &png, JpegStatus::NotJpeg},
+        {"no frame", &onlyMarker, JpegStatus::NotJpeg},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RgbaImage image;
+        std::string error;
+        EXPECT_EQ(d3dx10::DecodeJpeg(c.data->data(), c.data->size(), &image, &error), c.status);
+        EXPECT_TRUE(image.pixels.empty());
+        EXPECT_FALSE(error.empty());
+    }
+    RgbaImage image;
+    std::string error;
+    EXPECT_EQ(d3dx10::DecodeJpeg(nullptr, 0, &image, &error), JpegStatus::NotJpeg);
+}
+
+RgbaImage Image(int width, int height, std::vector<uint8_t> gray) {
+    RgbaImage image{width, height, {}};
+    for (uint8_t g : gray) image.pixels.insert(image.pixels.end(), {g, g, g, 255});
+    return image;
+}
+
+TEST(MipChain, EveryLevelDownToOnePixel) {
+    struct Case {
+        int width, height;
+        std::vector<std::pair<int, int>> sizes;
+    } cases[] = {
+        {40, 24, {{40, 24}, {20, 12}, {10, 6}, {5, 3}, {2, 1}, {1, 1}}},
+        {256, 256, {{256, 256}, {128, 128}, {64, 64}, {32, 32}, {16, 16}, {8, 8}, {4, 4}, {2, 2}, {1, 1}}},
+        {1, 5, {{1, 5}, {1, 2}, {1, 1}}},
+        {1, 1, {{1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto levels = d3dx10::BuildMipChain(Image(c.width, c.height, std::vector<uint8_t>(c.width * c.height, 7)));
+        EXPECT_EQ(d3dx10::MipLevelCount(c.width, c.height), c.sizes.size());
+        ASSERT_EQ(levels.size(), c.sizes.size());
+        for (size_t i = 0; i < levels.size(); ++i) {
+            EXPECT_EQ(levels[i].width, c.sizes[i].first);
+            EXPECT_EQ(levels[i].height, c.sizes[i].second);
+            ASSERT_EQ(levels[i].pixels.size(), size_t(levels[i].width) * levels[i].height * 4);
+            EXPECT_EQ(levels[i].pixels[0], 7);  // a flat image stays flat
+        }
+    }
+}
+
+TEST(MipChain, BoxFilterAveragesWhatEachTexelCovers) {
+    struct Case {
+        const char* name;
+        RgbaImage source;
+        std::vector<uint8_t> next;  // gray values of level 1
+    } cases[] = {
+        {"2x2 blocks", Image(4, 2, {0, 100, 200, 200, 100, 0, 0, 0}), {50, 100}},
+        {"odd width", Image(3, 1, {0, 90, 180}), {90}},
+        {"odd height", Image(1, 3, {30, 30, 240}), {100}},
+        {"5 to 2", Image(5, 1, {0, 0, 0, 250, 250}), {0, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto levels = d3dx10::BuildMipChain(c.source);
+        ASSERT_GE(levels.size(), 2u);
+        ASSERT_EQ(levels[1].pixels.size(), c.next.size() * 4);
+        for (size_t i = 0; i < c.next.size(); ++i) {
+            EXPECT_NEAR(levels[1].pixels[i * 4], c.next[i], 1) << "texel " << i;
+            EXPECT_EQ(levels[1].pixels[i * 4 + 3], 255);
+        }
+    }
+}
+
+// Records the texture the loader asks for, then refuses it.
+class TextureRecorder : public ForwardingDevice {
+public:
+    D3D10_TEXTURE2D_DESC desc{};
+    std::vector<std::vector<uint8_t>> levels;
+    std::vector<UINT> pitches;
+    int calls = 0;
+
+    HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC* d, const D3D10_SUBRESOURCE_DATA* initial,
+                            ID3D10Texture2D** texture) override {
+        ++calls;
+        desc = *d;
+        UINT w = d->Width, h = d->Height;
+        for (UINT i = 0; i < d->MipLevels; ++i) {
+            const auto* p = static_cast<const uint8_t*>(initial[i].pSysMem);
+            levels.emplace_back(p, p + size_t(initial[i].SysMemPitch) * h);
+            pitches.push_back(initial[i].SysMemPitch);
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
+        }
+        *texture = nullptr;
+        return E_OUTOFMEMORY;
+    }
+};
+
+class TextureFiles : public ::testing::Test {
+protected:
+    void SetUp() override { device_ = new TextureRecorder(); }
+    void TearDown() override { device_->Release(); }
+    std::wstring Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = ::testing::TempDir() + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return std::wstring(path.begin(), path.end());
+    }
+    HRESULT Load(const std::wstring& path, ID3D10ShaderResourceView** view) {
+        return D3DX10CreateShaderResourceViewFromFileW(device_, path.c_str(), nullptr, nullptr, view, nullptr);
+    }
+    TextureRecorder* device_ = nullptr;
+};
+
+TEST_F(TextureFiles, AsksForTheImageSizeInRgba8WithAFullChain) {
+    ID3D10ShaderResourceView* view = reinterpret_cast<ID3D10ShaderResourceView*>(1);
+    EXPECT_EQ(Load(Write("quadrants.jpg", QuadrantJpeg(40, 24, kColors)), &view), E_OUTOFMEMORY);
+    EXPECT_EQ(view, nullptr);
+    ASSERT_EQ(device_->calls, 1);
+    EXPECT_EQ(device_->desc.Width, 40u);
+    EXPECT_EQ(device_->desc.Height, 24u);
+    EXPECT_EQ(device_->desc.MipLevels, 6u);
+    EXPECT_EQ(device_->desc.ArraySize, 1u);
+    EXPECT_EQ(device_->desc.Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+    EXPECT_EQ(device_->desc.SampleDesc.Count, 1u);
+    EXPECT_EQ(device_->desc.BindFlags, static_cast<UINT>(D3D10_BIND_SHADER_RESOURCE));
+    ASSERT_EQ(device_->pitches.size(), 6u);
+    EXPECT_EQ(device_->pitches[0], 160u);
+    EXPECT_EQ(device_->pitches[5], 4u);
+    ExpectNear(&device_->levels[0][0], kColors[0], 255, 4);
+    ExpectNear(&device_->levels[0][(23 * 40 + 39) * 4], kColors[3], 255, 4);
+}
+
+TEST_F(TextureFiles, BadFilesGiveNoView) {
+    const std::vector<uint8_t> good = QuadrantJpeg(32, 32, kColors);
+    const std::vector<uint8_t> truncated = TruncatedInScan(good);
+    std::vector<uint8_t> huge = good;
+    SetJpegFrameSize(&huge, 60000, 60000);
+    const std::vector<std::pair<std::wstring, HRESULT>> cases = {
+        {L"/nonexistent/chinito.jpg", D3D10_ERROR_FILE_NOT_FOUND},
+        {Write("truncated.jpg", truncated), D3DX10_ERR_INVALID_DATA},
+        {Write("huge.jpg", huge), D3DX10_ERR_INVALID_DATA},
+        {Write("text.jpg", {'h', 'e', 'l', 'l', 'o'}), D3DX10_ERR_INVALID_DATA},
+        {Write("empty.jpg", {}), D3DX10_ERR_INVALID_DATA},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        ID3D10ShaderResourceView* view = reinterpret_cast<ID3D10ShaderResourceView*>(1);
+        HRESULT reported = S_OK;
+        EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(device_, path.c_str(), nullptr, nullptr, &view, &reported),
+                  expected);
+        EXPECT_EQ(reported, expected);
+        EXPECT_EQ(view, nullptr);
+    }
+    EXPECT_EQ(device_->calls, 0);
+    ID3D10ShaderResourceView* view = nullptr;
+    EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(nullptr, L"x.jpg", nullptr, nullptr, &view, nullptr), E_INVALIDARG);
+}
+
+}  // namespace
