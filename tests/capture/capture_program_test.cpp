@@ -1,0 +1,171 @@
+// The built show-capture, run as a user would: the whole show underneath, on
+// the stepped clock. Low frame rates keep the runs short; pictures depend on
+// the frame rate (the cameras move by a step per frame) but not on anything else.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "media_probe.h"
+#include "program_runner.h"
+
+namespace {
+
+using capture_test::DecodePicture;
+using capture_test::Picture;
+using capture_test::ProgramResult;
+using capture_test::RunProgram;
+using capture_test::ScratchDir;
+namespace fs = std::filesystem;
+
+const std::string kCapture = std::string(SHOW_BIN_DIR) + "/show-capture";
+
+ProgramResult Capture(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
+    args.insert(args.begin(), kCapture);
+    return RunProgram(args, env);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct BadOptions {
+    std::vector<std::string> args;
+    const char* complaint;  // part of the message naming the fault
+};
+
+TEST(CaptureProgramTest, BadOptionsGiveUsageAndExitCode2) {
+    const BadOptions cases[] = {
+        {{"--fps", "0"}, "--fps"},
+        {{"--fps", "241"}, "--fps"},
+        {{"--fps", "12.5"}, "--fps"},
+        {{"--fps"}, "needs a value"},
+        {{"--size", "1024x768"}, "--size"},
+        {{"--size", "1280"}, "--size"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--frames-at", "12,,60"}, "--frames-at"},
+        {{"--frames-at", "-1"}, "--frames-at"},
+        {{"--output", "show.avi"}, "--output"},
+        {{"--output", "show"}, "--output"},
+        {{"--png-dir", "shots"}, "--frames-at"},
+        {{"--frames-at", "12", "--seconds", "3"}, "--seconds"},
+        {{"--frames-at", "12", "--output", "a.mp4"}, "--output"},
+        {{"--record"}, "unknown option --record"},
+        {{"show.mp4"}, "unexpected argument show.mp4"},
+        {{"--help=yes"}, "--help"},
+    };
+    for (const BadOptions& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ProgramResult r = Capture(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(Contains(r.err, c.complaint)) << r.err;
+        EXPECT_TRUE(Contains(r.err, "Usage: show-capture")) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CaptureProgramTest, HelpGoesToStdout) {
+    ProgramResult r = Capture({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Contains(r.out, "Usage: show-capture")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "--frames-at"));
+}
+
+TEST(CaptureProgramTest, MissingFfmpegIsNamed) {
+    ScratchDir emptyPath;
+    ScratchDir work;
+    ProgramResult r = Capture({"--output", work / "show.mp4"}, {{"PATH", emptyPath.path()}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "ffmpeg was not found")) << r.err;
+    EXPECT_FALSE(fs::exists(work / "show.mp4"));
+}
+
+TEST(CaptureProgramTest, ShortCaptureIsAnH264FileOfTheExpectedFrames) {
+    ScratchDir work;
+    const std::string output = work / "short.mp4";
+    ProgramResult r = Capture({"--fps", "10", "--seconds", "3", "--output", output});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(Contains(r.err, "\r")) << "progress must be plain lines when stderr is not a terminal";
+
+    std::vector<capture_test::StreamInfo> streams = capture_test::ProbeStreams(output);
+    const bool music = fs::exists(std::string(SHOW_BIN_DIR) + "/1.mp3");
+    ASSERT_EQ(streams.size(), music ? 2u : 1u) << r.err;
+    EXPECT_EQ(streams[0].codec, "h264");
+    EXPECT_EQ(streams[0].pixelFormat, "yuv420p");
+    EXPECT_EQ(streams[0].width, 800);
+    EXPECT_EQ(streams[0].height, 600);
+    EXPECT_EQ(streams[0].frames, 30);  // show times 0.0 to 2.9
+    if (music) {
+        EXPECT_EQ(streams[1].codec, "aac");
+        EXPECT_NEAR(streams[1].duration, 3.0, 0.05);
+    }
+}
+
+TEST(CaptureProgramTest, FfmpegFailureFailsTheCapture) {
+    ScratchDir work;
+    const std::string output = work / "no/such/dir/show.mp4";
+    ProgramResult r = Capture({"--fps", "10", "--seconds", "1", "--output", output});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "ffmpeg failed")) << r.err;
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST(CaptureProgramTest, ShowThatCannotStartFailsTheCapture) {
+    // The program alone, away from the show's files: start-up fails on the first one.
+    ScratchDir lonely;
+    fs::copy_file(kCapture, lonely / "show-capture");
+    ScratchDir work;
+    ProgramResult r = RunProgram({lonely / "show-capture", "--seconds", "1", "--output", work / "show.mp4"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, "the show did not start")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Error")) << "the show's own message box should be on stderr:\n" << r.err;
+    EXPECT_FALSE(fs::exists(work / "show.mp4"));
+}
+
+struct FrameExpectation {
+    const char* file;
+    bool black;
+};
+
+TEST(CaptureProgramTest, ScenesAreLitAndWindowEdgesAreBlack) {
+    ScratchDir shots;
+    ProgramResult r = Capture({"--fps", "10", "--frames-at", "0,12,40,60,100", "--png-dir", shots.path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // No scene runs on a window's edge: those frames stay cleared.
+    const FrameExpectation frames[] = {
+        {"frame_000.000.png", true},
+        {"frame_012.000.png", false},
+        {"frame_040.000.png", true},
+        {"frame_060.000.png", false},
+        {"frame_100.000.png", false},
+    };
+    for (const FrameExpectation& f : frames) {
+        SCOPED_TRACE(f.file);
+        Picture picture;
+        ASSERT_TRUE(DecodePicture(shots / f.file, &picture));
+        EXPECT_EQ(picture.width, 800);
+        EXPECT_EQ(picture.height, 600);
+        if (f.black) {
+            EXPECT_EQ(picture.LitPixels(), 0);
+        } else {
+            EXPECT_GT(picture.LitPixels(), 800 * 600 / 100);
+        }
+    }
+}
+
+TEST(CaptureProgramTest, SameShowTimeGivesTheSamePicture) {
+    // The second run also reads back an earlier frame: reading must not change the show.
+    ScratchDir first, second;
+    ProgramResult a = Capture({"--fps", "10", "--frames-at", "12", "--png-dir", first.path()});
+    ProgramResult b = Capture({"--fps", "10", "--frames-at", "6,12", "--png-dir", second.path()});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    Picture pa, pb;
+    ASSERT_TRUE(DecodePicture(first / "frame_012.000.png", &pa));
+    ASSERT_TRUE(DecodePicture(second / "frame_012.000.png", &pb));
+    EXPECT_GT(pa.LitPixels(), 0);
+    EXPECT_TRUE(pa.rgb == pb.rgb) << "frames at 12 s differ between two runs";
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Runs a program to its end with its output kept, for driving show-capture,
+// ffmpeg and ffprobe from tests. No shell: arguments go as they are.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace capture_test {
+
+struct ProgramResult {
+    int exitCode = -1;  // -1 when it could not run or was killed
+    std::string out;
+    std::string err;
+};
+
+// `env` entries replace (or add to) the test's own environment.
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+
+// A fresh directory under the test temp dir, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+
+}  // namespace capture_test

@@ -1,0 +1,186 @@
+#include "capture_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace capture {
+namespace {
+
+constexpr int kMaxFps = 240;
+constexpr double kMaxSeconds = 24 * 3600;  // keeps frame numbers far from overflow
+
+struct Size {
+    int width;
+    int height;
+    const char* text;
+};
+// The show's own picture, and the two usual HD frames it is pillarboxed into.
+constexpr Size kSizes[] = {{800, 600, "800x600"}, {1280, 720, "1280x720"}, {1920, 1080, "1920x1080"}};
+
+const char* const kVideoExtensions[] = {".mp4", ".m4v", ".mov", ".mkv"};
+
+std::optional<int> ParseInt(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool HasVideoExtension(const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* ext : kVideoExtensions) {
+        std::string e = ext;
+        if (lower.size() > e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0) return true;
+    }
+    return false;
+}
+
+bool ParseTimes(const std::string& text, std::vector<double>* times, std::string* error) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::optional<double> t = ParseSeconds(item);
+        if (!t || *t < 0 || *t > kMaxSeconds) {
+            *error = "--frames-at: '" + item + "' is not a show time in seconds (0 to 86400)";
+            return false;
+        }
+        times->push_back(*t);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(times->begin(), times->end());
+    times->erase(std::unique(times->begin(), times->end()), times->end());
+    return true;
+}
+
+}  // namespace
+
+bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* options, std::string* error) {
+    CaptureOptions parsed;
+    bool outputGiven = false, secondsGiven = false, pngDirGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (name == "--help" || name == "-h") {
+            if (value) {
+                *error = name + " takes no value";
+                return false;
+            }
+            parsed.help = true;
+            continue;
+        }
+        const bool known = name == "--output" || name == "--fps" || name == "--size" || name == "--seconds" ||
+                           name == "--frames-at" || name == "--png-dir";
+        if (!known) {
+            *error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + name;
+            return false;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                *error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        const std::string& v = *value;
+        if (name == "--output") {
+            if (!HasVideoExtension(v)) {
+                *error = "--output: '" + v + "' must end in .mp4, .m4v, .mov or .mkv";
+                return false;
+            }
+            parsed.output = v;
+            outputGiven = true;
+        } else if (name == "--fps") {
+            std::optional<int> fps = ParseInt(v);
+            if (!fps || *fps < 1 || *fps > kMaxFps) {
+                *error = "--fps: '" + v + "' is not a whole number from 1 to 240";
+                return false;
+            }
+            parsed.fps = *fps;
+        } else if (name == "--size") {
+            const Size* size = nullptr;
+            for (const Size& s : kSizes) {
+                if (v == s.text) size = &s;
+            }
+            if (!size) {
+                *error = "--size: '" + v + "' is not one of 800x600, 1280x720, 1920x1080";
+                return false;
+            }
+            parsed.width = size->width;
+            parsed.height = size->height;
+        } else if (name == "--seconds") {
+            std::optional<double> s = ParseSeconds(v);
+            if (!s || *s <= 0 || *s > kMaxSeconds) {
+                *error = "--seconds: '" + v + "' is not a show time in seconds above 0";
+                return false;
+            }
+            parsed.seconds = *s;
+            secondsGiven = true;
+        } else if (name == "--frames-at") {
+            parsed.framesAt.clear();
+            if (!ParseTimes(v, &parsed.framesAt, error)) return false;
+        } else {  // --png-dir
+            if (v.empty()) {
+                *error = "--png-dir needs a directory";
+                return false;
+            }
+            parsed.pngDir = v;
+            pngDirGiven = true;
+        }
+    }
+    if (parsed.help) {
+        *options = parsed;
+        return true;
+    }
+    if (parsed.WritesPngs() && outputGiven) {
+        *error = "--frames-at writes pictures, not a video: --output does not apply";
+        return false;
+    }
+    if (parsed.WritesPngs() && secondsGiven) {
+        *error = "--frames-at stops after its last time: --seconds does not apply";
+        return false;
+    }
+    if (!parsed.WritesPngs() && pngDirGiven) {
+        *error = "--png-dir needs --frames-at";
+        return false;
+    }
+    *options = parsed;
+    return true;
+}
+
+std::string UsageText() {
+    return "Usage: show-capture [options]\n"
+           "Records the show to a video file without a display, at exact show times:\n"
+           "frame k of the recording shows the show at k / fps seconds.\n"
+           "\n"
+           "  --output FILE        video to write (.mp4, .m4v, .mov or .mkv; default show.mp4)\n"
+           "  --fps N              frames per second of show time, 1 to 240 (default 60)\n"
+           "  --size WxH           800x600 (default), or 1280x720 or 1920x1080,\n"
+           "                       scaled with the aspect kept and centred on black\n"
+           "  --seconds S          stop after S seconds of show time (default: the whole show)\n"
+           "  --frames-at T1,T2..  write the frames at these show times as PNG instead of a\n"
+           "                       video: frame_012.000.png is the first frame at or after 12 s\n"
+           "  --png-dir DIR        where the PNG files go (default: the current directory)\n"
+           "  --help               show this text\n"
+           "\n"
+           "Needs ffmpeg on the PATH. The soundtrack, 1.mp3 beside the show, is muxed in when\n"
+           "it exists.\n";
+}
+
+}  // namespace capture

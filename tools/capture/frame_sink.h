@@ -1,0 +1,33 @@
+// Where the frames of a capture go: a video, or a few pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+
+    // Whether frame `frame` must be read back (reading back costs a GPU stall).
+    virtual bool Wants(int64_t frame) const = 0;
+
+    // Frame `frame`, RGBA8 top row first. False with the reason when the capture
+    // cannot go on.
+    virtual bool Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba,
+                      std::string* error) = 0;
+
+    // True once the sink needs no more frames of the show.
+    virtual bool Complete(int64_t framesPresented) const = 0;
+
+    // After the show, `framesPresented` frames in all; false with the reason when
+    // the result is not complete.
+    virtual bool Close(int64_t framesPresented, std::string* error) = 0;
+
+    // How many frames the run will take, for the time left.
+    virtual int64_t ExpectedFrames() const = 0;
+};
+
+}  // namespace capture

@@ -1,0 +1,43 @@
+// Single frames at chosen show times, each written to a PNG file by ffmpeg.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame_sink.h"
+
+namespace capture {
+
+class PngSink : public FrameSink {
+public:
+    // `times` ascending without repeats; pictures of outputWidth x outputHeight go to `directory`.
+    PngSink(std::string ffmpeg, const std::vector<double>& times, int fps, int outputWidth, int outputHeight,
+            std::string directory);
+
+    bool Wants(int64_t frame) const override;
+    bool Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error) override;
+    bool Complete(int64_t framesPresented) const override;
+    bool Close(int64_t framesPresented, std::string* error) override;
+    int64_t ExpectedFrames() const override;
+
+    // One line per picture written: its file and the frame it shows.
+    const std::vector<std::string>& Written() const { return written_; }
+
+private:
+    struct Target {
+        double time;
+        int64_t frame;
+    };
+
+    std::string ffmpeg_;
+    std::vector<Target> targets_;  // by frame, ascending
+    size_t next_ = 0;           // first target not written yet
+    int fps_;
+    int outputWidth_;
+    int outputHeight_;
+    std::string directory_;
+    std::vector<std::string> written_;
+};
+
+}  // namespace capture

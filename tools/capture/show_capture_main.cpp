@@ -1,0 +1,123 @@
+// show-capture: runs the show's own WinMain on a clock that moves by exactly one
+// frame per present, without a display, and records what it presents.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "capture_options.h"
+#include "d3d10/gl_bridge.h"
+#include "ffmpeg_process.h"
+#include "frame_recorder.h"
+#include "frame_schedule.h"
+#include "png_sink.h"
+#include "progress_meter.h"
+#include "video_sink.h"
+#include "win32/platform_clock.h"
+#include "win32/windows.h"
+
+namespace fs = std::filesystem;
+using namespace capture;
+
+namespace {
+
+constexpr double kShowSeconds = 120;  // the show ends itself on its first frame past this
+
+char instanceMarker;  // any address serves as the instance handle
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "show-capture: %s\n", message.c_str());
+    return 1;
+}
+
+// Only the platform underneath changes: no window on any display, no sound
+// device, and the stepped clock.
+void PrepareHeadlessPlatform(int fps) {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A message box on a desktop would wait for a click that never comes; without
+    // a display the platform prints it to stderr and goes on.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    platform::UseSteppedClock(fps, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CaptureOptions options;
+    std::string error;
+    if (!ParseCaptureOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), &options, &error)) {
+        std::fprintf(stderr, "show-capture: %s\n\n%s", error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    const std::string ffmpeg = FindOnPath("ffmpeg");
+    if (ffmpeg.empty()) {
+        return Fail("ffmpeg was not found on the PATH; it encodes the recording (Debian: apt-get install ffmpeg)");
+    }
+    // Paths are the caller's; the show then runs from its own directory to find its files.
+    std::error_code ec;
+    const std::string output = fs::absolute(options.output, ec).lexically_normal().string();
+    const std::string pngDir = fs::absolute(options.pngDir, ec).lexically_normal().string();
+    if (options.WritesPngs()) {
+        fs::create_directories(pngDir, ec);
+        if (!fs::is_directory(pngDir)) return Fail("cannot make the directory " + pngDir + ": " + ec.message());
+    }
+    const fs::path showDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || chdir(showDir.c_str()) != 0) return Fail("cannot enter the show's directory " + showDir.string());
+
+    std::unique_ptr<FrameSink> sink;
+    if (options.WritesPngs()) {
+        sink = std::make_unique<PngSink>(ffmpeg, options.framesAt, options.fps, options.width, options.height,
+                                         pngDir);
+    } else {
+        VideoJob job;
+        job.fps = options.fps;
+        job.outputWidth = options.width;
+        job.outputHeight = options.height;
+        job.outputPath = output;
+        if (fs::is_regular_file(showDir / "1.mp3")) {
+            job.audioPath = (showDir / "1.mp3").string();
+        } else {
+            std::fprintf(stderr, "show-capture: no 1.mp3 beside the show: recording without sound\n");
+        }
+        const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
+        const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
+        sink = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
+    }
+
+    PrepareHeadlessPlatform(options.fps);
+    ProgressMeter meter(stderr, isatty(STDERR_FILENO) == 1, options.fps, sink->ExpectedFrames());
+    FrameRecorder recorder(sink.get(), &meter);
+    d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
+    char commandLine[] = "";
+    const int showResult =
+        WinMain(reinterpret_cast<HINSTANCE>(&instanceMarker), nullptr, commandLine, SW_SHOWDEFAULT);
+    d3d10gl::SetPresentObserver(nullptr, nullptr);
+
+    const int64_t frames = recorder.FramesPresented();
+    meter.Finish(frames);
+    std::string closeError;
+    const bool closed = sink->Close(frames, &closeError);
+    if (frames == 0) return Fail("the show did not start: it presented no frame (its messages are above)");
+    if (recorder.Failed()) return Fail(closed ? recorder.Failure() : closeError);
+    if (!closed) return Fail(closeError);
+    if (showResult != 0) return Fail("the show ended with code " + std::to_string(showResult));
+
+    if (auto* pngs = dynamic_cast<PngSink*>(sink.get())) {
+        for (const std::string& line : pngs->Written()) std::fprintf(stderr, "%s\n", line.c_str());
+    } else {
+        std::fprintf(stderr, "show-capture: wrote %s (%lld frames, %.2f s at %d fps)\n", output.c_str(),
+                     static_cast<long long>(frames), FrameTime(frames, options.fps), options.fps);
+    }
+    return 0;
+}
