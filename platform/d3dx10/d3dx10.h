@@ -14,7 +14,7 @@ struct D3DXVECTOR3 {
 // 4 x 4, row-major, for row vectors (v' = v * M), as D3DX has it.
 struct D3DXMATRIX {
     union {
-        struct {
+        __extension__ struct {  // named elements and the array alias the same 16 floats
             FLOAT _11, _12, _13, _14;
             FLOAT _21, _22, _23, _24;
             FLOAT _31, _32, _33, _34;
