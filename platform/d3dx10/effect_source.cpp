@@ -44,6 +44,7 @@ public:
             }
             out_->techniques.push_back(std::move(t));
         }
+        if (stages_.empty()) CheckWithoutEntryPoint();
         return ok && errors_->empty();
     }
 
@@ -52,6 +53,14 @@ private:
         for (const auto& e : *errors_)
             if (e.line == message.line && e.column == message.column && e.text == message.text) return;
         errors_->push_back(std::move(message));
+    }
+
+    // A file without passes still has to be valid HLSL: glslang parses all of
+    // it before it looks for the entry point.
+    void CheckWithoutEntryPoint() {
+        SpirvResult spirv = CompileHlslToSpirv(source_, ShaderStage::Vertex, "_fx_no_entry_point", rowMajor_);
+        for (auto& m : spirv.messages)
+            if (m.line > 0) AddError(std::move(m));
     }
 
     // Each entry point is compiled once, however many passes use it.

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "float4 VS(float3 p : POSITION) : SV_Position { return 0; }\n"
                    "float4 PS() : SV_Target { return 1; }\n" FX_PASS("VS", "PSMain"),
                    8, 46, "entry point 'PSMain' not found"},
+        BrokenCase{"NoTechniqueStillChecked", "matrix WVP;\nfloat4 VS() : SV_Position { return WVPX[0]; }\n", 2, 36,
+                   "'WVPX' : unknown variable"},
         BrokenCase{"ParserErrorBeforeHlsl",
                    "float4 VS() : SV_Position { return undefined; }\ntechnique10 T { pass P { SetBlendState(X); } }\n", 2, 26,
                    "unsupported pass state"}),

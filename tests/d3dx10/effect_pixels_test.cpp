@@ -1,0 +1,262 @@
+// The show's Effects.fx on the real device (Mesa, offscreen): a textured quad
+// lands where WVP puts it, with the texture the right way up, and every
+// instance draws with its own WVP.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+
+#include "d3d10/gl_bridge.h"
+#include "d3dx10/d3dx10.h"
+#include "d3dx10/effect_cache.h"
+#include "jpeg_fixture.h"
+#include "win32/windows.h"
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+struct QuadVertex {
+    float position[3];
+    float texCoord[2];
+};
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND TestWindow() {
+    static HWND window = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.lpszClassName = L"d3dx10test";
+        RegisterClassExW(&windowClass);
+        return CreateWindowExW(0, L"d3dx10test", L"d3dx10 test", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
+                               nullptr, nullptr);
+    }();
+    return window;
+}
+
+const uint8_t kQuadrants[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+using Rgb = std::array<int, 3>;
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+D3DXMATRIX Matrix(std::initializer_list<float> values) {
+    D3DXMATRIX m;
+    std::copy(values.begin(), values.end(), &m._11);
+    return m;
+}
+
+const D3DXMATRIX kIdentity = Matrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+// Row vectors: the translation sits in the last row.
+const D3DXMATRIX kRightByHalf = Matrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 0, 0, 1});
+const D3DXMATRIX kDownByHalf = Matrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0, 1});
+
+class EffectPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        glErrorsAtStart_ = d3d10gl::GlErrorCount();
+        DXGI_SWAP_CHAIN_DESC desc{};
+        desc.BufferDesc = {kWidth, kHeight, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM,
+                           DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED, DXGI_MODE_SCALING_UNSPECIFIED};
+        desc.SampleDesc = {1, 0};
+        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+        desc.BufferCount = 1;
+        desc.OutputWindow = TestWindow();
+        desc.Windowed = TRUE;
+        ASSERT_NE(desc.OutputWindow, nullptr);
+        ASSERT_EQ(D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION,
+                                                &desc, &swapChain_, &device_),
+                  S_OK);
+        ID3D10Texture2D* backBuffer = nullptr;
+        ASSERT_EQ(swapChain_->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&backBuffer)), S_OK);
+        ASSERT_EQ(device_->CreateRenderTargetView(backBuffer, nullptr, &target_), S_OK);
+        backBuffer->Release();
+        device_->OMSetRenderTargets(1, &target_, nullptr);
+        const D3D10_VIEWPORT viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        device_->RSSetViewports(1, &viewport);
+
+        const std::string texturePath = ::testing::TempDir() + "quadrants.jpg";
+        const std::vector<uint8_t> jpeg = QuadrantJpeg(64, 64, kQuadrants);
+        std::ofstream(texturePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        ASSERT_EQ(D3DX10CreateShaderResourceViewFromFileW(device_, Wide(texturePath).c_str(), nullptr, nullptr,
+                                                          &texture_, nullptr),
+                  S_OK);
+        effect_ = CreateEffect();
+        ASSERT_NE(effect_, nullptr);
+        BindQuad(effect_);
+    }
+
+    void TearDown() override {
+        if (device_) device_->ClearState();
+        for (IUnknown* o : std::initializer_list<IUnknown*>{effect_, layout_, vertices_, texture_, target_, swapChain_,
+                                                            device_})
+            if (o) o->Release();
+        EXPECT_EQ(d3d10gl::GlErrorCount(), glErrorsAtStart_) << "GL reported errors (see stderr)";
+    }
+
+    static std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+    ID3D10Effect* CreateEffect() {
+        ID3D10Effect* effect = nullptr;
+        ID3D10Blob* errors = nullptr;
+        const std::wstring path = Wide(std::string(SHOW_TEST_DATA) + "/../assets/Effects.fx");
+        const HRESULT hr = D3DX10CreateEffectFromFileW(path.c_str(), nullptr, nullptr, "fx_4_0",
+                                                       D3D10_SHADER_ENABLE_STRICTNESS, 0, device_, nullptr, nullptr,
+                                                       &effect, &errors, nullptr);
+        EXPECT_EQ(hr, S_OK) << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
+        if (errors) errors->Release();
+        return effect;
+    }
+
+    // A quad from (-0.5, -0.5) to (0.5, 0.5), clockwise, with v = 0 at its top.
+    void BindQuad(ID3D10Effect* effect) {
+        const QuadVertex quad[6] = {
+            {{-0.5f, 0.5f, 0.5f}, {0, 0}}, {{0.5f, 0.5f, 0.5f}, {1, 0}},  {{0.5f, -0.5f, 0.5f}, {1, 1}},
+            {{-0.5f, 0.5f, 0.5f}, {0, 0}}, {{0.5f, -0.5f, 0.5f}, {1, 1}}, {{-0.5f, -0.5f, 0.5f}, {0, 1}},
+        };
+        const D3D10_BUFFER_DESC desc{sizeof quad, D3D10_USAGE_IMMUTABLE, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+        const D3D10_SUBRESOURCE_DATA data{quad, 0, 0};
+        ASSERT_EQ(device_->CreateBuffer(&desc, &data, &vertices_), S_OK);
+        const D3D10_INPUT_ELEMENT_DESC elements[] = {
+            {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+            {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        };
+        D3D10_PASS_DESC pass{};
+        ASSERT_EQ(effect->GetTechniqueByName("Tech")->GetPassByIndex(0)->GetDesc(&pass), S_OK);
+        ASSERT_EQ(device_->CreateInputLayout(elements, 2, pass.pIAInputSignature, pass.IAInputSignatureSize, &layout_),
+                  S_OK);
+        UINT stride = sizeof(QuadVertex), offset = 0;
+        device_->IASetVertexBuffers(0, 1, &vertices_, &stride, &offset);
+        device_->IASetInputLayout(layout_);
+        device_->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    }
+
+    void Draw(ID3D10Effect* effect, const D3DXMATRIX* wvp, ID3D10ShaderResourceView* texture) {
+        if (wvp) {
+            ASSERT_EQ(effect->GetVariableByName("WVP")->AsMatrix()->SetMatrix(*wvp), S_OK);
+        }
+        ASSERT_EQ(effect->GetVariableByName("DiffuseMap")->AsShaderResource()->SetResource(texture), S_OK);
+        ASSERT_EQ(effect->GetTechniqueByName("Tech")->GetPassByIndex(0)->Apply(0), S_OK);
+        device_->Draw(6, 0);
+    }
+
+    void Clear() {
+        const float black[4] = {0, 0, 0, 1};
+        device_->ClearRenderTargetView(target_, black);
+    }
+
+    // Colours at the centres of the four quadrants of the untransformed quad,
+    // and at the places they move to under kRightByHalf / kDownByHalf.
+    std::vector<Rgb> Sample(const std::vector<std::pair<float, float>>& ndc) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(d3d10gl::ReadBackBuffer(device_, &w, &h, &rgba));
+        std::vector<Rgb> out;
+        for (auto [x, y] : ndc) {
+            const int px = static_cast<int>((x + 1) * 0.5f * w), py = static_cast<int>((1 - y) * 0.5f * h);
+            const uint8_t* p = &rgba[(static_cast<size_t>(py) * w + px) * 4];
+            out.push_back({p[0], p[1], p[2]});
+        }
+        return out;
+    }
+
+    static void ExpectColors(const std::vector<Rgb>& got, const std::vector<Rgb>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[i][c], want[i][c], 8) << "sample " << i << " channel " << c;
+    }
+
+    ID3D10Device* device_ = nullptr;
+    IDXGISwapChain* swapChain_ = nullptr;
+    ID3D10RenderTargetView* target_ = nullptr;
+    ID3D10ShaderResourceView* texture_ = nullptr;
+    ID3D10Buffer* vertices_ = nullptr;
+    ID3D10InputLayout* layout_ = nullptr;
+    ID3D10Effect* effect_ = nullptr;
+    uint64_t glErrorsAtStart_ = 0;
+};
+
+// Quadrant centres of the quad at rest, then one step further right and down.
+const std::vector<std::pair<float, float>> kPoints = {
+    {-0.25f, 0.25f}, {0.25f, 0.25f}, {-0.25f, -0.25f}, {0.25f, -0.25f}, {0.75f, 0.25f}, {0.25f, -0.75f}, {-0.8f, 0.8f}};
+
+TEST_F(EffectPixels, TextureLandsWhereWvpPutsIt) {
+    struct Case {
+        const char* name;
+        const D3DXMATRIX* wvp;
+        std::vector<Rgb> colors;
+    } cases[] = {
+        {"identity", &kIdentity, {kRed, kGreen, kBlue, kWhite, kBlack, kBlack, kBlack}},
+        {"right by half", &kRightByHalf, {kBlack, kRed, kBlack, kBlue, kGreen, kBlack, kBlack}},
+        {"down by half", &kDownByHalf, {kBlack, kBlack, kRed, kGreen, kBlack, kWhite, kBlack}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        Draw(effect_, c.wvp, texture_);
+        ExpectColors(Sample(kPoints), c.colors);
+    }
+}
+
+TEST_F(EffectPixels, InstancesShareAProgramAndKeepTheirOwnWvp) {
+    const size_t live = d3dx10::LiveSharedEffectCount();
+    ID3D10Effect* second = CreateEffect();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(d3dx10::LiveSharedEffectCount(), live);
+
+    Clear();
+    Draw(effect_, &kIdentity, texture_);
+    Draw(second, &kRightByHalf, texture_);
+    // Drawn again without setting anything: the first instance keeps its WVP.
+    Clear();
+    Draw(effect_, nullptr, texture_);
+    ExpectColors(Sample(kPoints), {kRed, kGreen, kBlue, kWhite, kBlack, kBlack, kBlack});
+    Clear();
+    Draw(second, nullptr, texture_);
+    ExpectColors(Sample(kPoints), {kBlack, kRed, kBlack, kBlue, kGreen, kBlack, kBlack});
+    second->Release();
+}
+
+TEST_F(EffectPixels, AlphaToCoverageDropsTransparentTexels) {
+    // Left half opaque yellow, right half yellow with alpha 0.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) pixels.insert(pixels.end(), {255, 255, 0, static_cast<uint8_t>(x < 2 ? 255 : 0)});
+    D3D10_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                              D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D10_SUBRESOURCE_DATA data{pixels.data(), 16, 0};
+    ID3D10Texture2D* texture = nullptr;
+    ASSERT_EQ(device_->CreateTexture2D(&desc, &data, &texture), S_OK);
+    ID3D10ShaderResourceView* view = nullptr;
+    ASSERT_EQ(device_->CreateShaderResourceView(texture, nullptr, &view), S_OK);
+    texture->Release();
+
+    D3D10_BLEND_DESC blend{};
+    blend.AlphaToCoverageEnable = TRUE;
+    for (int i = 0; i < 8; ++i) blend.RenderTargetWriteMask[i] = D3D10_COLOR_WRITE_ENABLE_ALL;
+    blend.SrcBlend = blend.SrcBlendAlpha = D3D10_BLEND_ONE;
+    blend.DestBlend = blend.DestBlendAlpha = D3D10_BLEND_ZERO;
+    blend.BlendOp = blend.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    ID3D10BlendState* coverage = nullptr;
+    ASSERT_EQ(device_->CreateBlendState(&blend, &coverage), S_OK);
+
+    const Rgb kYellow{255, 255, 0};
+    const std::vector<std::pair<float, float>> points = {{-0.3f, 0.0f}, {0.3f, 0.0f}};
+    Clear();
+    device_->OMSetBlendState(coverage, nullptr, D3D10_DEFAULT_SAMPLE_MASK);
+    Draw(effect_, &kIdentity, view);
+    ExpectColors(Sample(points), {kYellow, kBlack});
+
+    Clear();
+    device_->OMSetBlendState(nullptr, nullptr, D3D10_DEFAULT_SAMPLE_MASK);
+    Draw(effect_, &kIdentity, view);
+    ExpectColors(Sample(points), {kYellow, kYellow});
+    coverage->Release();
+    view->Release();
+}
+
+}  // namespace
