@@ -29,15 +29,24 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     const bool popup = (style & WS_POPUP) != 0;
     Uint32 flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (popup) flags |= SDL_WINDOW_BORDERLESS;
-    if (popup && platform::PopupsCoverDisplay()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int sdlX = x, sdlY = y;
+    int sdlX = x, sdlY = y, sdlWidth = SdlSize(width), sdlHeight = SdlSize(height);
     if (x == CW_USEDEFAULT) {
         // Win32 puts a popup with a default position at the top-left corner.
         sdlX = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
         sdlY = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
     }
+    SDL_Rect display;
+    if (popup && platform::PopupsCoverDisplay() && SDL_GetDisplayBounds(0, &display) == 0) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Also the display's own size, for X servers without a window manager
+        // to act on the fullscreen request.
+        sdlX = display.x;
+        sdlY = display.y;
+        sdlWidth = display.w;
+        sdlHeight = display.h;
+    }
     const std::string title = platform::WideToUtf8(windowName);
-    SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), sdlX, sdlY, SdlSize(width), SdlSize(height), flags);
+    SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), sdlX, sdlY, sdlWidth, sdlHeight, flags);
     if (!sdlWindow) {
         std::fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
         return nullptr;

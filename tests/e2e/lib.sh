@@ -1,0 +1,124 @@
+# Shared helpers of the end-to-end tests; source it, then call e2e_init "$1".
+#   e2e_start_xvfb [WxHxD]     private X server on a free display (DISPLAY is set)
+#   e2e_start_show              runs ./show from the bin dir (SHOW_PID, output in $E2E_TMP/show.err)
+#   e2e_wait_window CLASS       prints the id of the first window of that X11 class
+#   e2e_wait_title TITLE        prints the id of the first window with that exact title
+#   e2e_wait_gone TITLE         waits until no window has that title
+#   e2e_focus_and_key ID KEY    focuses a window and presses a key (xdotool names)
+#   e2e_wait_exit SECONDS       waits for the show to end; sets SHOW_RC
+#   e2e_fail MESSAGE            prints the show's stderr and exits 1
+# Everything started here is stopped on exit.
+
+set -uo pipefail
+
+E2E_TMP=""
+XVFB_PID=""
+SHOW_PID=""
+SHOW_RC=""
+
+e2e_cleanup() {
+  if [ -n "$SHOW_PID" ] && kill -0 "$SHOW_PID" 2>/dev/null; then
+    kill "$SHOW_PID" 2>/dev/null
+    wait "$SHOW_PID" 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+}
+
+e2e_init() {
+  BIN_DIR=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
+  [ -x "$BIN_DIR/show" ] || { echo "no show in $BIN_DIR" >&2; exit 1; }
+  E2E_TMP=$(mktemp -d)
+  trap e2e_cleanup EXIT
+  # The show must pick its own video and audio, as on a desktop.
+  unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  export LIBGL_ALWAYS_SOFTWARE=1
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$E2E_TMP" ] && [ -f "$E2E_TMP/show.err" ]; then
+    echo "--- show stderr ---" >&2
+    cat "$E2E_TMP/show.err" >&2
+  fi
+  exit 1
+}
+
+e2e_start_xvfb() {
+  local screen=${1:-800x600x24}
+  # -displayfd lets the server pick a free display, so tests can run in parallel;
+  # -noreset keeps atoms and properties when the last client goes.
+  Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$E2E_TMP/display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
+    sleep 0.1
+  done
+  [ -s "$E2E_TMP/display" ] || e2e_fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -1 "$E2E_TMP/display")"
+  # SDL writes its borderless hint only when a window manager has made the
+  # atom; there is none here, so make it as one would.
+  xprop -root -f _MOTIF_WM_HINTS 32c -set _MOTIF_WM_HINTS 0 || e2e_fail "no X server on $DISPLAY"
+}
+
+e2e_start_show() {
+  (cd "$BIN_DIR" && exec ./show) >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err" &
+  SHOW_PID=$!
+}
+
+# Polls `command` (a function) every 0.2 s for up to `seconds`.
+e2e_poll() {
+  local seconds=$1
+  shift
+  local i
+  for i in $(seq $((seconds * 5))); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+e2e_window_of_class() { xdotool search --class "^$1\$" 2>/dev/null | head -1 | grep .; }
+
+e2e_wait_window() {
+  local id=""
+  _e2e_try_class() { id=$(e2e_window_of_class "$1"); }
+  e2e_poll 60 _e2e_try_class "$1" || e2e_fail "no window of class $1"
+  echo "$id"
+}
+
+# xdotool cannot read SDL's UTF-8 window names; xwininfo can.
+e2e_window_titled() {
+  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '$2 == t { print $1; exit }' | grep .
+}
+
+e2e_wait_title() {
+  local id=""
+  _e2e_try_title() { id=$(e2e_window_titled "$1"); }
+  e2e_poll 30 _e2e_try_title "$1" || e2e_fail "no window titled '$1'"
+  echo "$id"
+}
+
+e2e_wait_gone() {
+  _e2e_gone() { ! e2e_window_titled "$1" >/dev/null; }
+  e2e_poll 30 _e2e_gone "$1" || e2e_fail "window '$1' is still there"
+}
+
+e2e_focus_and_key() {
+  xdotool windowfocus --sync "$1" && xdotool key "$2" || e2e_fail "could not press $2 in window $1"
+}
+
+e2e_wait_exit() {
+  local seconds=$1
+  _e2e_ended() { ! kill -0 "$SHOW_PID" 2>/dev/null; }
+  e2e_poll "$seconds" _e2e_ended || e2e_fail "the show still runs after $seconds s"
+  wait "$SHOW_PID"
+  SHOW_RC=$?
+  SHOW_PID=""
+}

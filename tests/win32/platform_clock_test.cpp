@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "win32/platform_clock.h"
+#include "win32/windows.h"
+
+namespace {
+
+int64_t Count() {
+    LARGE_INTEGER c;
+    EXPECT_TRUE(QueryPerformanceCounter(&c));
+    return c.QuadPart;
+}
+
+int64_t Frequency() {
+    LARGE_INTEGER f;
+    EXPECT_TRUE(QueryPerformanceFrequency(&f));
+    return f.QuadPart;
+}
+
+class ClockTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::UseMonotonicClock(); }
+};
+
+TEST_F(ClockTest, MonotonicClockCountsNanosecondsForward) {
+    platform::UseMonotonicClock();
+    EXPECT_FALSE(platform::IsSteppedClock());
+    EXPECT_EQ(Frequency(), 1000000000);
+    int64_t previous = Count();
+    for (int i = 0; i < 1000; ++i) {
+        const int64_t now = Count();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+    platform::NotifyPresent();
+    platform::AdvanceSteppedClock(1000000000000);
+    EXPECT_LT(Count() - previous, 1000000000000) << "stepping does not move the monotonic clock";
+}
+
+TEST_F(ClockTest, SteppedClockMovesOnlyWhenTold) {
+    platform::UseSteppedClock(60, 1, 5);
+    EXPECT_TRUE(platform::IsSteppedClock());
+    EXPECT_EQ(Frequency(), 60);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(Count(), 5);
+    platform::NotifyPresent();
+    platform::NotifyPresent();
+    EXPECT_EQ(Count(), 7);
+    platform::AdvanceSteppedClock(100);
+    EXPECT_EQ(Count(), 107);
+    platform::UseMonotonicClock();
+    EXPECT_EQ(Frequency(), 1000000000);
+}
+
+TEST_F(ClockTest, SteppedClockNeverRunsBackwardsOrStops) {
+    platform::UseSteppedClock(1000, 10, 50);
+    struct Case {
+        int64_t frequency, ticksPerPresent, start;
+    };
+    const Case refused[] = {{0, 1, 0}, {-60, 1, 0}, {60, -1, 0}, {60, 1, -5}};
+    for (const auto& c : refused) {
+        platform::UseSteppedClock(c.frequency, c.ticksPerPresent, c.start);
+        EXPECT_EQ(Frequency(), 1000) << c.frequency << " " << c.ticksPerPresent << " " << c.start;
+        EXPECT_EQ(Count(), 50);
+    }
+    platform::AdvanceSteppedClock(-20);
+    EXPECT_EQ(Count(), 50);
+    platform::NotifyPresent();
+    EXPECT_EQ(Count(), 60);
+}
+
+TEST_F(ClockTest, NullOutputIsRefused) {
+    EXPECT_FALSE(QueryPerformanceCounter(nullptr));
+    EXPECT_FALSE(QueryPerformanceFrequency(nullptr));
+}
+
+}  // namespace
