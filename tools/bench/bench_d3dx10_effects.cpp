@@ -1,0 +1,157 @@
+// Effect and texture creation as the show does it at start-up: 107 instances
+// of Effects.fx (cold, then with the compiled program cached) and eight
+// textures. Run from build/bin with SDL_VIDEODRIVER=offscreen on a headless
+// machine. The textures are the show's when they are in the working
+// directory, otherwise generated JPEGs of a similar size.
+#include <benchmark/benchmark.h>
+
+#include <turbojpeg.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "d3dx10/d3dx10.h"
+#include "win32/windows.h"
+
+namespace {
+
+constexpr int kInstances = 107;
+const char* kTextures[] = {"chinito.jpg", "c1.jpg", "w8.jpg", "f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "sirius-5.jpg"};
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+ID3D10Device* Device() {
+    static ID3D10Device* device = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.lpszClassName = L"benchwindow";
+        RegisterClassExW(&windowClass);
+        HWND window = CreateWindowExW(0, L"benchwindow", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                      nullptr, nullptr);
+        DXGI_SWAP_CHAIN_DESC desc{};
+        desc.BufferDesc = {800, 600, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
+                           DXGI_MODE_SCALING_UNSPECIFIED};
+        desc.SampleDesc = {1, 0};
+        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+        desc.BufferCount = 1;
+        desc.OutputWindow = window;
+        desc.Windowed = TRUE;
+        IDXGISwapChain* swapChain = nullptr;
+        ID3D10Device* created = nullptr;
+        if (!window || FAILED(D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
+                                                            D3D10_SDK_VERSION, &desc, &swapChain, &created)))
+            return static_cast<ID3D10Device*>(nullptr);
+        return created;
+    }();
+    return device;
+}
+
+ID3D10Effect* CreateEffect(ID3D10Device* device) {
+    ID3D10Effect* effect = nullptr;
+    D3DX10CreateEffectFromFileW(L"Effects.fx", nullptr, nullptr, "fx_4_0", D3D10_SHADER_ENABLE_STRICTNESS, 0, device,
+                                nullptr, nullptr, &effect, nullptr, nullptr);
+    return effect;
+}
+
+void ReleaseAll(std::vector<ID3D10Effect*>* effects) {
+    for (ID3D10Effect* e : *effects)
+        if (e) e->Release();
+    effects->clear();
+}
+
+// 107 instances from nothing compiled: one compile and link, 106 cache hits.
+void BM_Create107EffectsCold(benchmark::State& state) {
+    ID3D10Device* device = Device();
+    if (!device) return state.SkipWithError("no device");
+    std::vector<ID3D10Effect*> effects;
+    for (auto _ : state) {
+        for (int i = 0; i < kInstances; ++i) effects.push_back(CreateEffect(device));
+        state.PauseTiming();
+        if (!effects[0]) return state.SkipWithError("Effects.fx did not compile (run from build/bin)");
+        ReleaseAll(&effects);  // empties the cache
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Create107EffectsCold)->Unit(benchmark::kMillisecond);
+
+// The same with the program already compiled: every creation is a cache hit.
+void BM_Create107EffectsCached(benchmark::State& state) {
+    ID3D10Device* device = Device();
+    if (!device) return state.SkipWithError("no device");
+    ID3D10Effect* keeper = CreateEffect(device);
+    if (!keeper) return state.SkipWithError("Effects.fx did not compile (run from build/bin)");
+    std::vector<ID3D10Effect*> effects;
+    for (auto _ : state) {
+        for (int i = 0; i < kInstances; ++i) effects.push_back(CreateEffect(device));
+        state.PauseTiming();
+        ReleaseAll(&effects);
+        state.ResumeTiming();
+    }
+    keeper->Release();
+}
+BENCHMARK(BM_Create107EffectsCached)->Unit(benchmark::kMillisecond);
+
+std::string GeneratedJpeg(const std::string& dir, int index) {
+    const int side = index == 1 ? 1024 : 512;
+    std::vector<uint8_t> rgb(static_cast<size_t>(side) * side * 3);
+    std::mt19937 random(static_cast<unsigned>(index));
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<uint8_t>((i / 3 % side) ^ (i / 3 / side) ^ (random() & 15));
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, rgb.data(), side, 0, side, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0);
+    const std::string path = dir + "/generated" + std::to_string(index) + ".jpg";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return path;
+}
+
+std::vector<std::wstring> TextureFiles() {
+    static std::vector<std::wstring> files = [] {
+        std::vector<std::wstring> out;
+        const std::string dir = (std::filesystem::temp_directory_path() / "show-bench-textures").string();
+        std::filesystem::create_directories(dir);
+        int index = 0;
+        for (const char* name : kTextures) {
+            const std::string path = std::filesystem::exists(name) ? std::string(name) : GeneratedJpeg(dir, index);
+            out.emplace_back(path.begin(), path.end());
+            ++index;
+        }
+        return out;
+    }();
+    return files;
+}
+
+void BM_LoadEightTextures(benchmark::State& state) {
+    ID3D10Device* device = Device();
+    if (!device) return state.SkipWithError("no device");
+    const std::vector<std::wstring> files = TextureFiles();
+    std::vector<ID3D10ShaderResourceView*> views;
+    for (auto _ : state) {
+        for (const auto& file : files) {
+            ID3D10ShaderResourceView* view = nullptr;
+            D3DX10CreateShaderResourceViewFromFileW(device, file.c_str(), nullptr, nullptr, &view, nullptr);
+            views.push_back(view);
+        }
+        state.PauseTiming();
+        if (!views[0]) return state.SkipWithError("texture did not load");
+        for (auto* v : views)
+            if (v) v->Release();
+        views.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadEightTextures)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
