@@ -13,14 +13,15 @@ e2e_start_xvfb
 e2e_start_show
 e2e_wait_window firstwindow >/dev/null || exit 1
 
-# The compiler's box has no caption, so it shows the default one; the stage's
-# box, also "Error", follows at once, so tell them apart by window id.
-first=$(e2e_wait_title "Error") || exit 1
-e2e_focus_and_key "$first" Return
-_stage_box() { second=$(e2e_window_titled "Error") && [ "$second" != "$first" ]; }
-second=""
-e2e_poll 30 _stage_box || e2e_fail "no second box"
-e2e_focus_and_key "$second" Return
+# The compiler's box has no caption, so it shows the default one. The stage's
+# box, also "Error", may even get the same window id: it is known to be up
+# once its line is on stderr, which happens only after the first box closed.
+box=$(e2e_wait_title "Error") || exit 1
+e2e_focus_and_key "$box" Return
+_stage_line() { grep -q "Scene Initialization - Failed" "$E2E_TMP/show.err"; }
+e2e_poll 30 _stage_line || e2e_fail "no stage message after the compiler's box"
+box=$(e2e_wait_title "Error") || exit 1
+e2e_focus_and_key "$box" Return
 e2e_wait_exit 60
 [ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC"
 
