@@ -1,6 +1,6 @@
 #include "d3dx10/effect.h"
 
-#include <epoxy/gl.h>
+#include "d3d10/gl_calls.h"
 
 #include <cstring>
 
@@ -56,6 +56,7 @@ Effect::Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared)
         gl->MakeCurrent();
         glBuffers_.resize(source.blocks.size());
         if (!glBuffers_.empty()) glGenBuffers(static_cast<GLsizei>(glBuffers_.size()), glBuffers_.data());
+        d3d10gl::AfterGlCall(&glCalls_, "glGenBuffers for effect constants");
     }
     for (const auto& technique : shared_->techniques())
         techniques_.push_back(std::make_unique<EffectTechnique>(this, &technique));
@@ -82,9 +83,12 @@ Effect::~Effect() {
         if (view) view->Release();
     if (d3d10gl::GlDevice* gl = shared_->gl(); gl && !glBuffers_.empty()) {
         gl->MakeCurrent();
-        // The device must not take a recycled buffer name for one it still binds.
+        // Neither the device's bindings nor what it believes GL holds may keep
+        // a name GL can hand out again.
         for (uint32_t point = 0; point < glBuffers_.size(); ++point) gl->SetUniformBuffer(point, 0);
         glDeleteBuffers(static_cast<GLsizei>(glBuffers_.size()), glBuffers_.data());
+        d3d10gl::AfterGlCall(&glCalls_, "glDeleteBuffers for effect constants");
+        gl->ForgetGlState();
     }
     techniques_.clear();
     shared_.reset();  // its GL objects go while the device still lives

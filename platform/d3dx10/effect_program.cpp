@@ -1,6 +1,6 @@
 #include "d3dx10/effect_program.h"
 
-#include <epoxy/gl.h>
+#include "d3d10/gl_calls.h"
 
 #include <algorithm>
 
@@ -8,6 +8,13 @@
 
 namespace d3dx10 {
 namespace {
+
+// The effect layer's own GL work happens at creation, outside any frame: it is
+// checked like the device's calls but counted apart.
+void CheckGl(const char* what) {
+    static d3d10gl::GlCounters calls;
+    d3d10gl::AfterGlCall(&calls, what);
+}
 
 GLenum AddressMode(TextureAddress address) {
     switch (address) {
@@ -54,15 +61,17 @@ GLuint MakeSampler(const FxSamplerState& s) {
     }
     if (s.anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(s.maxAnisotropy));
+    CheckGl("sampler object");
     return sampler;
 }
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
-    program ? glGetProgramInfoLog(object, length, nullptr, log.data())
-            : glGetShaderInfoLog(object, length, nullptr, log.data());
+    if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
+    else glGetShaderInfoLog(object, length, nullptr, log.data());
     log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
     while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
     for (char& ch : log)
@@ -141,6 +150,7 @@ bool SharedEffect::Link(std::vector<FxMessage>* errors) {
                     }
                     glAttachShader(program, shader);
                 }
+                CheckGl("shader compile");
                 t.passes.push_back(p);  // owned from here on, even if linking fails
                 if (!compiled) {
                     techniques_.push_back(std::move(t));
@@ -163,14 +173,14 @@ bool SharedEffect::Link(std::vector<FxMessage>* errors) {
                         if (index != GL_INVALID_INDEX)
                             glUniformBlockBinding(program, index, static_cast<GLuint>(at - source_.blocks.begin()));
                     }
-                // 330 has no glProgramUniform: set the units through the program,
-                // then put back whatever the device had bound.
-                GLint previous = 0;
-                glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+                // 330 has no glProgramUniform: the units are set through the
+                // program, and the device is told GL changed under it (the
+                // program it had current may be one deleted since).
                 glUseProgram(program);
                 for (uint32_t unit = 0; unit < pairs.size(); ++unit)
                     glUniform1i(glGetUniformLocation(program, pairs[unit].glslName.c_str()), static_cast<GLint>(unit));
-                glUseProgram(static_cast<GLuint>(previous));
+                CheckGl("program link and bindings");
+                gl_->ForgetGlState();
                 linkedPass.binding.alphaToCoverageLocation = glGetUniformLocation(program, kAlphaToCoverageUniform);
                 for (size_t i = 0; i < inputs.size(); ++i) {
                     const GLint location = glGetAttribLocation(program, pass.vertex.inputs[i].glslName.c_str());
@@ -190,12 +200,17 @@ bool SharedEffect::Link(std::vector<FxMessage>* errors) {
 SharedEffect::~SharedEffect() {
     if (!gl_) return;
     gl_->MakeCurrent();
+    // As for buffers: no binding or cached GL state may keep our names.
     gl_->SetProgram(nullptr);
     for (const auto& t : techniques_)
-        for (const auto& p : t.passes)
+        for (const auto& p : t.passes) {
+            for (const auto& unit : p.units) gl_->SetTexture(unit.unit, nullptr, 0);
             if (p.binding.program) glDeleteProgram(p.binding.program);
+        }
     for (GLuint shader : shaders_) glDeleteShader(shader);
     for (const auto& [name, sampler] : samplers_) glDeleteSamplers(1, &sampler);
+    CheckGl("effect program deletion");
+    gl_->ForgetGlState();
 }
 
 }  // namespace d3dx10

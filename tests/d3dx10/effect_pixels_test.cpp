@@ -219,6 +219,18 @@ TEST_F(EffectPixels, InstancesShareAProgramAndKeepTheirOwnWvp) {
     Draw(second, nullptr, texture_);
     ExpectColors(Sample(kPoints), {kBlack, kRed, kBlack, kBlue, kGreen, kBlack, kBlack});
     second->Release();
+
+    // With every instance gone the program goes too; a new compile may get
+    // the GL names (program, sampler, buffer) the old one had.
+    effect_->Release();
+    effect_ = nullptr;
+    EXPECT_EQ(d3dx10::LiveSharedEffectCount(), live - 1);
+    ID3D10Effect* third = CreateEffect();
+    ASSERT_NE(third, nullptr);
+    Clear();
+    Draw(third, &kDownByHalf, texture_);
+    ExpectColors(Sample(kPoints), {kBlack, kBlack, kRed, kGreen, kBlack, kWhite, kBlack});
+    third->Release();
 }
 
 TEST_F(EffectPixels, AlphaToCoverageDropsTransparentTexels) {

@@ -7,6 +7,7 @@
 
 #include "../d3dx10/forwarding_device.h"
 #include "app/demo_state.h"
+#include "d3d10/gl_bridge.h"
 #include "camera/camera.h"
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
@@ -34,6 +35,7 @@ HWND ShowLikeWindow() {
 class SharedPipeline : public ::testing::Test {
 protected:
     void SetUp() override {
+        glErrorsAtStart_ = d3d10gl::GlErrorCount();
         DemoState = DemoStateRecord{};
         DemoState.window = ShowLikeWindow();
         ASSERT_NE(DemoState.window, nullptr);
@@ -57,6 +59,7 @@ protected:
         delete DemoState.sceneTwoCamera;
         delete DemoState.sceneThreeCamera;
         DemoState = DemoStateRecord{};
+        EXPECT_EQ(d3d10gl::GlErrorCount(), glErrorsAtStart_) << "GL reported errors (see stderr)";
     }
 
     // Runs the stage from a folder holding only this Effects.fx.
@@ -71,6 +74,7 @@ protected:
 
     std::vector<platform::MessageBoxRequest> boxes_;
     std::filesystem::path workDir_, previousDir_;
+    uint64_t glErrorsAtStart_ = 0;
 };
 
 TEST_F(SharedPipeline, FillsTheStateWithTheCubeEffectAndBothRasterizerStates) {
