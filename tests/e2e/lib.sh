@@ -5,6 +5,7 @@
 #   e2e_wait_title TITLE        prints the id of the first window with that exact title
 #   e2e_wait_gone TITLE         waits until no window has that title
 #   e2e_focus_and_key ID KEY    focuses a window and presses a key (xdotool names)
+#   e2e_screenshot ID FILE      saves what a window shows (PNG, ImageMagick's import)
 #   e2e_wait_exit SECONDS       waits for the show to end; sets SHOW_RC
 #   e2e_fail MESSAGE            prints the show's stderr and exits 1
 # Everything started here is stopped on exit.
@@ -112,6 +113,10 @@ e2e_wait_gone() {
 
 e2e_focus_and_key() {
   xdotool windowfocus --sync "$1" && xdotool key "$2" || e2e_fail "could not press $2 in window $1"
+}
+
+e2e_screenshot() {
+  import -window "$1" "$2" || e2e_fail "no screenshot of window $1"
 }
 
 e2e_wait_exit() {
