@@ -1,0 +1,102 @@
+// Present: the frame reaches the window the right way up, the observer sees
+// it first, the stepped clock moves and the counters start again.
+#include <gtest/gtest.h>
+
+#include "d3d10/device.h"
+#include "d3d10/swap_chain.h"
+#include "gl_device_fixture.h"
+#include "win32/platform_clock.h"
+
+namespace d3d10test {
+namespace {
+
+struct WindowCapture {
+    int calls = 0;
+    ID3D10Device* device = nullptr;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    uint64_t drawsSeen = 0;
+
+    Rgba At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+void Capture(ID3D10Device* device, void* user) {
+    auto* capture = static_cast<WindowCapture*>(user);
+    ++capture->calls;
+    capture->device = device;
+    capture->drawsSeen = d3d10gl::AsGlDevice(device)->Counters().draws;
+    static_cast<d3d10gl::Device*>(d3d10gl::AsGlDevice(device))->ReadWindow(&capture->width, &capture->height,
+                                                                            &capture->pixels);
+}
+
+class PresentTest : public GlDeviceTest {
+protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        d3d10gl::SetPresentObserver(Capture, &capture);
+    }
+    void TearDown() override {
+        d3d10gl::SetPresentObserver(nullptr, nullptr);
+        platform::UseMonotonicClock();
+        GlDeviceTest::TearDown();
+    }
+    WindowCapture capture;
+};
+
+TEST_F(PresentTest, TheWindowShowsTheFrameTopRowFirst) {
+    ClearColor(0, 0, 1, 1);
+    // Red over the upper half of the frame.
+    BindVertices({{-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 0, 0}, {-1, 0, 0.5f, 0, 0}, {1, 0, 0.5f, 0, 0}},
+                 D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    SetTint(1, 0, 0, 1);
+    device->Draw(4, 0);
+    ASSERT_EQ(swapChain->Present(0, 0), S_OK);
+
+    ASSERT_EQ(capture.calls, 1);
+    EXPECT_EQ(capture.device, device);
+    EXPECT_EQ(capture.drawsSeen, 1u) << "observed before the counters restart";
+    ASSERT_EQ(capture.width, kWidth);
+    ASSERT_EQ(capture.height, kHeight);
+    EXPECT_EQ(capture.At(400, 100), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(capture.At(400, 500), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(d3d10gl::AsGlDevice(device)->Counters().draws, 0u);
+}
+
+TEST_F(PresentTest, EachPresentStepsTheClockOnce) {
+    platform::UseSteppedClock(60, 1, 100);
+    LARGE_INTEGER before{}, after{};
+    QueryPerformanceCounter(&before);
+    swapChain->Present(0, 0);
+    swapChain->Present(0, 0);
+    QueryPerformanceCounter(&after);
+    EXPECT_EQ(after.QuadPart - before.QuadPart, 2);
+    EXPECT_EQ(capture.calls, 2);
+}
+
+struct FitCase {
+    int destWidth, destHeight;
+    d3d10gl::FitRect expected;
+};
+
+class FitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, KeepsFourByThreeCentredInTheWindow) {
+    d3d10gl::FitRect fit = d3d10gl::FitInside(800, 600, GetParam().destWidth, GetParam().destHeight);
+    EXPECT_EQ(fit.x, GetParam().expected.x);
+    EXPECT_EQ(fit.y, GetParam().expected.y);
+    EXPECT_EQ(fit.width, GetParam().expected.width);
+    EXPECT_EQ(fit.height, GetParam().expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Present, FitTest,
+                         ::testing::Values(FitCase{800, 600, {0, 0, 800, 600}},        // as made
+                                           FitCase{1920, 1080, {240, 0, 1440, 1080}},  // wide screen
+                                           FitCase{1024, 1024, {0, 128, 1024, 768}},   // tall
+                                           FitCase{1600, 1200, {0, 0, 1600, 1200}},    // exact scale
+                                           FitCase{0, 600, {0, 0, 0, 0}}));            // no window
+
+}  // namespace
+}  // namespace d3d10test

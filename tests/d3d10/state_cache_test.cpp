@@ -1,0 +1,179 @@
+// Lazy state: recorded by the D3D10 calls, applied by draws only where GL
+// differs; shared state objects; ClearState and the Get calls.
+#include <gtest/gtest.h>
+
+#include "d3d10/device.h"
+#include "gl_device_fixture.h"
+
+namespace d3d10test {
+namespace {
+
+class StateCacheTest : public GlDeviceTest {
+protected:
+    void SetUp() override {
+        GlDeviceTest::SetUp();
+        vertices = BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+        frontCcw = MakeRasterizer(D3D10_CULL_BACK, true, false);
+        frontCw = MakeRasterizer(D3D10_CULL_BACK, false, false);
+        D3D10_BLEND_DESC desc{};
+        desc.BlendEnable[0] = TRUE;
+        desc.SrcBlend = D3D10_BLEND_SRC_ALPHA;
+        desc.DestBlend = D3D10_BLEND_BLEND_FACTOR;
+        desc.BlendOp = desc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+        desc.SrcBlendAlpha = D3D10_BLEND_ONE;
+        desc.DestBlendAlpha = D3D10_BLEND_ZERO;
+        for (UINT8& mask : desc.RenderTargetWriteMask) mask = D3D10_COLOR_WRITE_ENABLE_ALL;
+        blend = MakeBlend(desc);
+    }
+
+    d3d10gl::GlContext& Gl() { return static_cast<d3d10gl::Device*>(d3d10gl::AsGlDevice(device))->Context(); }
+
+    ID3D10Buffer* vertices = nullptr;
+    ID3D10RasterizerState* frontCcw = nullptr;
+    ID3D10RasterizerState* frontCw = nullptr;
+    ID3D10BlendState* blend = nullptr;
+};
+
+TEST_F(StateCacheTest, RebindingWhatIsBoundCostsNoGlCall) {
+    const float factor[4] = {0.75f, 0.75f, 0.75f, 1};
+    UINT stride = sizeof(Vertex), offset = 0;
+    device->OMSetBlendState(blend, factor, D3D10_DEFAULT_SAMPLE_MASK);
+    device->RSSetState(frontCcw);
+    device->Draw(4, 0);
+    ResetCounters();
+    device->OMSetBlendState(blend, factor, D3D10_DEFAULT_SAMPLE_MASK);
+    device->RSSetState(frontCcw);
+    device->IASetInputLayout(layout);
+    device->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
+    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    device->OMSetRenderTargets(1, &renderTarget, depthView);
+    d3d10gl::UseFixedProgram(device, program);
+    EXPECT_EQ(GlCalls(), 0u) << "binding alone never calls GL";
+    device->Draw(4, 0);
+    EXPECT_EQ(GlCalls(), 1u) << "only the draw itself";
+}
+
+TEST_F(StateCacheTest, StateThatComesBackBeforeADrawNeverReachesGl) {
+    const float factor[4] = {0.75f, 0.75f, 0.75f, 1};
+    device->OMSetBlendState(blend, factor, D3D10_DEFAULT_SAMPLE_MASK);
+    device->RSSetState(frontCw);
+    device->Draw(4, 0);
+    ResetCounters();
+    // The emitters' pattern: the default blend state in between is undone
+    // before anything is drawn, and only the winding changes per draw.
+    for (int particle = 0; particle < 10; ++particle) {
+        device->OMSetBlendState(blend, factor, D3D10_DEFAULT_SAMPLE_MASK);
+        device->RSSetState(frontCcw);
+        device->Draw(4, 0);
+        device->RSSetState(frontCw);
+        device->Draw(4, 0);
+        device->OMSetBlendState(nullptr, nullptr, D3D10_DEFAULT_SAMPLE_MASK);
+    }
+    const d3d10gl::GlCounters& counters = d3d10gl::AsGlDevice(device)->Counters();
+    EXPECT_EQ(counters.draws, 20u);
+    EXPECT_EQ(counters.stateChanges, 20u) << "one glFrontFace per draw";
+    EXPECT_EQ(counters.glCalls, 40u);
+}
+
+TEST_F(StateCacheTest, VertexArraysAreMadeOncePerBufferCombination) {
+    ID3D10Buffer* other = BindVertices(FullQuad(0.25f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    UINT stride = sizeof(Vertex), offset = 0;
+    size_t before = Gl().vertexArrays.Size();
+    for (ID3D10Buffer* buffer : {vertices, other, vertices, other}) {
+        device->IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
+        device->Draw(4, 0);
+    }
+    EXPECT_EQ(Gl().vertexArrays.Size(), before + 2);
+    // Another offset into the same buffer is another combination.
+    UINT shifted = sizeof(Vertex);
+    device->IASetVertexBuffers(0, 1, &vertices, &stride, &shifted);
+    device->Draw(3, 0);
+    EXPECT_EQ(Gl().vertexArrays.Size(), before + 3);
+}
+
+TEST_F(StateCacheTest, IdenticalDescriptionsShareOneObject) {
+    D3D10_RASTERIZER_DESC desc{};
+    frontCcw->GetDesc(&desc);
+    desc.FrontCounterClockwise = 7;  // any non-zero BOOL is TRUE
+    ID3D10RasterizerState* same = nullptr;
+    ASSERT_EQ(device->CreateRasterizerState(&desc, &same), S_OK);
+    EXPECT_EQ(same, frontCcw);
+    same->Release();
+    D3D10_BLEND_DESC blendDesc{};
+    blend->GetDesc(&blendDesc);
+    ID3D10BlendState* sameBlend = nullptr;
+    ASSERT_EQ(device->CreateBlendState(&blendDesc, &sameBlend), S_OK);
+    EXPECT_EQ(sameBlend, blend);
+    sameBlend->Release();
+    EXPECT_NE(frontCcw, frontCw);
+}
+
+TEST_F(StateCacheTest, GetCallsHandOutAReference) {
+    device->RSSetState(frontCw);
+    ID3D10RasterizerState* got = nullptr;
+    device->RSGetState(&got);
+    ASSERT_EQ(got, frontCw);
+    // Ours (1) + the device's binding (1) + the one just handed out (1).
+    EXPECT_EQ(got->AddRef(), 4u);
+    got->Release();
+    got->Release();
+}
+
+TEST_F(StateCacheTest, ClearStateReturnsEveryBindingToItsDefault) {
+    const float factor[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    device->OMSetBlendState(blend, factor, 0x3);
+    device->RSSetState(frontCcw);
+    device->ClearState();
+
+    ID3D10BlendState* gotBlend = blend;
+    float gotFactor[4] = {};
+    UINT gotMask = 0;
+    device->OMGetBlendState(&gotBlend, gotFactor, &gotMask);
+    EXPECT_EQ(gotBlend, nullptr);
+    for (float f : gotFactor) EXPECT_EQ(f, 1.0f);
+    EXPECT_EQ(gotMask, D3D10_DEFAULT_SAMPLE_MASK);
+    ID3D10RasterizerState* gotRaster = frontCcw;
+    device->RSGetState(&gotRaster);
+    EXPECT_EQ(gotRaster, nullptr);
+    D3D10_PRIMITIVE_TOPOLOGY topology = D3D10_PRIMITIVE_TOPOLOGY_POINTLIST;
+    device->IAGetPrimitiveTopology(&topology);
+    EXPECT_EQ(topology, D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED);
+    UINT viewports = 5;
+    device->RSGetViewports(&viewports, nullptr);
+    EXPECT_EQ(viewports, 0u);
+    ID3D10RenderTargetView* target = renderTarget;
+    ID3D10DepthStencilView* depth = depthView;
+    device->OMGetRenderTargets(1, &target, &depth);
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(depth, nullptr);
+    ID3D10Buffer* buffer = vertices;
+    device->IAGetVertexBuffers(0, 1, &buffer, nullptr, nullptr);
+    EXPECT_EQ(buffer, nullptr);
+
+    // With nothing bound a draw does nothing, and GL is left alone.
+    ResetCounters();
+    device->Draw(4, 0);
+    EXPECT_EQ(GlCalls(), 0u);
+}
+
+TEST_F(StateCacheTest, AfterClearStateDrawsUseTheDefaultStates) {
+    // Counter-clockwise front culls the clockwise quad; after ClearState the
+    // default (clockwise front) draws it again, though GL still held the old.
+    device->RSSetState(frontCcw);
+    device->Draw(4, 0);
+    ASSERT_EQ(Pixel(400, 300), (Rgba{0, 0, 0, 255}));
+    device->ClearState();
+    device->OMSetRenderTargets(1, &renderTarget, depthView);
+    D3D10_VIEWPORT viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+    device->RSSetViewports(1, &viewport);
+    d3d10gl::UseFixedProgram(device, program);
+    device->IASetInputLayout(layout);
+    UINT stride = sizeof(Vertex), offset = 0;
+    device->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
+    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    device->Draw(4, 0);
+    EXPECT_EQ(Pixel(400, 300), (Rgba{255, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace d3d10test
