@@ -177,3 +177,31 @@ TEST(EffectSource, OneMessagePerErrorAcrossStages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut or damaged copies of the show's file never crash the compiler, and
+// every failure says why.
+TEST(EffectSource, DamagedCopiesFailWithMessages) {
+    const std::string text = ShowEffectText();
+    ASSERT_FALSE(text.empty());
+    std::vector<std::string> copies;
+    for (size_t cut = 0; cut < text.size(); cut += 13) copies.push_back(text.substr(0, cut));
+    for (size_t at = 0; at < text.size(); at += 29) {
+        std::string damaged = text;
+        damaged[at] = "{}();\"#\xff"[at % 8];
+        copies.push_back(damaged);
+    }
+    int failures = 0;
+    for (const std::string& copy : copies) {
+        EffectSource source;
+        std::vector<FxMessage> errors;
+        if (d3dx10::CompileEffectSource(copy, 0, &source, &errors)) continue;
+        ++failures;
+        ASSERT_FALSE(errors.empty()) << copy;
+        EXPECT_FALSE(errors[0].text.empty());
+    }
+    EXPECT_GT(failures, static_cast<int>(copies.size() / 2));
+}
+
+}  // namespace
