@@ -27,16 +27,17 @@ constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
 constexpr int kMixChunk = 2048;
 
-// The show never releases its audio objects; keeping them here leaves them
-// reachable for the process's life instead of leaked.
+// The show never releases its audio objects, and the music plays until the
+// process ends. Kept here, never destroyed, they stay reachable instead of
+// leaked, even during static destruction.
 std::vector<FMOD::System*>& Systems() {
-    static std::vector<FMOD::System*> systems;
-    return systems;
+    static auto* systems = new std::vector<FMOD::System*>();
+    return *systems;
 }
 
 std::vector<FMOD::Sound*>& Sounds() {
-    static std::vector<FMOD::Sound*> sounds;
-    return sounds;
+    static auto* sounds = new std::vector<FMOD::Sound*>();
+    return *sounds;
 }
 
 // SDL_mixer has one music stream, so one channel handle serves every play.
