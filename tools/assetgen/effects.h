@@ -1,0 +1,17 @@
+#pragma once
+#include "tools/assetgen/audio_buffer.h"
+
+namespace assetgen {
+
+// Adds a diffuse reverb of `input` to `out`: eight feedback delay lines mixed
+// through a Hadamard matrix, damped above a few kHz, decaying by 60 dB in `seconds`.
+void AddReverb(const StereoBuffer& input, StereoBuffer& out, double seconds, double gain);
+
+// Adds a ping-pong echo of `input` to `out`, bouncing left and right every `delay` seconds.
+void AddPingPongDelay(const StereoBuffer& input, StereoBuffer& out, double delay, double feedback, double gain);
+
+// Multiplies `bus` by a gain that dips at every kick and recovers, so pads and
+// arpeggios breathe with the beat.
+void DuckUnderKicks(StereoBuffer& bus, const std::vector<double>& kickTimes, double depth, double recovery);
+
+} // namespace assetgen
