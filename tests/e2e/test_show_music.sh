@@ -20,5 +20,7 @@ peak = max((abs(s) for s in samples), default=0)
 print(f"{len(samples) // 2} frames, rms {rms:.1f}, peak {peak}")
 sys.exit(0 if rms > 100 and peak > 1000 else 1)
 PY
-[ -s "$E2E_TMP/show.err" ] && e2e_fail "the show wrote to stderr"
+# SDL's disk driver announces itself; anything else would be the show's.
+grep -v -e "SDL disk i/o audio driver" -e "Writing to file \[" "$E2E_TMP/show.err" | grep -q . &&
+  e2e_fail "the show wrote to stderr"
 echo "PASS"

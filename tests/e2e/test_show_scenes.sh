@@ -9,11 +9,12 @@ for f in Effects.fx 1.mp3 chinito.jpg c1.jpg w8.jpg f1.jpg f2.jpg f3.jpg f4.jpg 
 done
 e2e_start_xvfb
 e2e_start_show
-e2e_wait_window firstwindow >/dev/null || exit 1
+window=$(e2e_wait_window firstwindow) || exit 1
 # The clock starts once the scene is loaded, a moment after the window shows.
 start=$SECONDS
 
-# Share of the picture brighter than a tenth of full scale.
+# Share of the picture brighter than a tenth of full scale. The finale's
+# stars are small points on black: a few tenths of a percent is a lit frame.
 lit_share() { convert "$1" -colorspace Gray -threshold 10% -format "%[fx:mean]" info:; }
 
 shots=()
@@ -21,12 +22,12 @@ for at in 12 60 100; do
   while [ $((SECONDS - start)) -lt "$at" ]; do sleep 0.5; done
   kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show ended before $at s"
   shot="$E2E_TMP/scene_at_${at}s.png"
-  import -window root "$shot" || e2e_fail "no screenshot at $at s"
+  e2e_screenshot "$window" "$shot"
+  [ -n "${SHOW_E2E_SHOTS:-}" ] && mkdir -p "$SHOW_E2E_SHOTS" && cp "$shot" "$SHOW_E2E_SHOTS/"
   share=$(lit_share "$shot")
   echo "at ${at}s: lit share $share"
-  awk -v s="$share" 'BEGIN { exit !(s > 0.01) }' || e2e_fail "the picture at $at s is black (lit share $share)"
+  awk -v s="$share" 'BEGIN { exit !(s > 0.001) }' || e2e_fail "the picture at $at s is black (lit share $share)"
   shots+=("$shot")
-  [ -n "${SHOW_E2E_SHOTS:-}" ] && mkdir -p "$SHOW_E2E_SHOTS" && cp "$shot" "$SHOW_E2E_SHOTS/"
 done
 
 # Different scenes, different pictures: the mean difference is well above noise.
