@@ -14,8 +14,8 @@ constexpr int kFinalBar = 59; // the last chord, at 118 s
 
 // A minor: Am9, Fmaj9, Cadd9, G(add9), one bar each (two in the opening).
 struct Chord {
-    int root;          // bass note, MIDI
-    int tones[5];      // pad voicing, low to high
+    int root;     // bass note, MIDI
+    int tones[5]; // pad voicing, low to high
 };
 const Chord kChords[4] = {
     {33, {57, 60, 64, 67, 71}},
@@ -67,7 +67,7 @@ void PlayDrums(StereoBuffer& mix, StereoBuffer& reverb, std::vector<double>& kic
         for (int beat = 0; beat < 4; ++beat) {
             const double t = At(bar, beat);
             // Kick: a heartbeat in the calm part, four on the floor from the build on.
-            if (calm ? (beat == 0 || (bar >= 12 && beat == 2)) : true)
+            if (!calm || beat == 0 || (bar >= 12 && beat == 2))
                 kick(t, calm ? 0.45 : build ? 0.6 : 0.75);
             if (!calm && !build && (beat == 1 || beat == 3)) {
                 kit.Clap(t, 0.5);
