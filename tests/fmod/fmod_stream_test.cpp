@@ -18,6 +18,8 @@ namespace {
 class FmodStream : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // CTest is meant to set this; without it SDL would look for a sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         dir = fs::temp_directory_path() / ("show-fmod-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         // A fifth of a second of tone: long enough to be playing, short enough to end.

@@ -48,6 +48,8 @@ HWND ShowWindowOnce() {
 class Population : public ::testing::Test {
 protected:
     void SetUp() override {
+        // CTest is meant to set this; without it SDL would look for a sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         home = fs::current_path();
         scratch = fs::temp_directory_path() / ("show-population-" + std::to_string(::getpid()));
         fs::create_directories(scratch);
