@@ -1,12 +1,14 @@
 #include "program_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,11 +19,9 @@ extern char** environ;
 
 namespace capture_test {
 
-ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
-    ProgramResult result;
-    ScratchDir scratch;
-    const std::string outPath = scratch / "out", errPath = scratch / "err";
+namespace {
 
+std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& env) {
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -29,8 +29,15 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<st
         if (eq != std::string::npos) merged[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
     for (const auto& [name, value] : env) merged[name] = value;
-    std::vector<std::string> envStrings;
-    for (const auto& [name, value] : merged) envStrings.push_back(name + "=" + value);
+    std::vector<std::string> strings;
+    for (const auto& [name, value] : merged) strings.push_back(name + "=" + value);
+    return strings;
+}
+
+// Output goes to files, so that a chatty program never blocks on a full pipe.
+pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+            const std::string& outPath, const std::string& errPath) {
+    std::vector<std::string> envStrings = MergedEnvironment(env);
     std::vector<char*> envp, argv;
     for (std::string& s : envStrings) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -43,20 +50,65 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<st
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    // With PATH replaced in `env`, look the program up on the test's own PATH.
+    pid_t pid = -1;
+    // With PATH replaced in `env`, the program is still looked up on the test's own PATH.
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        result.err = "cannot run " + args[0];
-        return result;
-    }
+    return rc == 0 ? pid : -1;
+}
+
+ProgramResult Reap(pid_t pid, const std::string& outPath, const std::string& errPath) {
+    ProgramResult result;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
+    return result;
+}
+
+std::string TempName(const char* what) {
+    std::string pattern = testing::TempDir() + "capture_" + what + "_XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) close(fd);
+    return pattern;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    ScratchDir scratch;
+    const std::string outPath = scratch / "out", errPath = scratch / "err";
+    pid_t pid = Spawn(args, env, outPath, errPath);
+    if (pid <= 0) {
+        ProgramResult failed;
+        failed.err = "cannot run " + args[0];
+        return failed;
+    }
+    return Reap(pid, outPath, errPath);
+}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& args)
+    : outPath_(TempName("out")), errPath_(TempName("err")) {
+    pid_ = Spawn(args, {}, outPath_, errPath_);
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ > 0) Wait();
+    std::remove(outPath_.c_str());
+    std::remove(errPath_.c_str());
+}
+
+void RunningProgram::Signal(int signalNumber) {
+    if (pid_ > 0) kill(pid_, signalNumber);
+}
+
+ProgramResult RunningProgram::Wait() {
+    ProgramResult result;
+    if (pid_ <= 0) return result;
+    result = Reap(pid_, outPath_, errPath_);
+    pid_ = -1;
     return result;
 }
 

@@ -17,6 +17,20 @@ struct ProgramResult {
 // `env` entries replace (or add to) the test's own environment.
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
 
+// A program running beside the test, for signalling it mid-way.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::vector<std::string>& args);
+    ~RunningProgram();  // waits for it
+    bool Started() const { return pid_ > 0; }
+    void Signal(int signalNumber);
+    ProgramResult Wait();
+
+private:
+    int pid_ = -1;
+    std::string outPath_, errPath_;
+};
+
 // A fresh directory under the test temp dir, removed with everything in it.
 class ScratchDir {
 public:

@@ -13,6 +13,12 @@ void FrameRecorder::Present(ID3D10Device* device) {
     // The clock moves one step per present, so the count is the frame's show time.
     const int64_t frame = presented_++;
     if (stopping_) return;
+    if (*interrupt_ != 0) {
+        failed_ = true;
+        failure_ = "interrupted";
+        Stop();
+        return;
+    }
     if (sink_->Wants(frame)) {
         int width = 0, height = 0;
         if (!d3d10gl::ReadBackBuffer(device, &width, &height, &pixels_) || width <= 0 || height <= 0) {

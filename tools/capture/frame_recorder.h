@@ -2,6 +2,7 @@
 // the ones the sink wants and ends the show once the sink has all it needs.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ namespace capture {
 
 class FrameRecorder {
 public:
-    FrameRecorder(FrameSink* sink, ProgressMeter* meter) : sink_(sink), meter_(meter) {}
+    // `interrupt` is set by a signal handler (non-zero: the signal number).
+    FrameRecorder(FrameSink* sink, ProgressMeter* meter, const volatile std::sig_atomic_t* interrupt)
+        : sink_(sink), meter_(meter), interrupt_(interrupt) {}
 
     // Observes every Present (d3d10gl::SetPresentObserver) with the recorder as `user`.
     static void OnPresent(ID3D10Device* device, void* user);
@@ -29,6 +32,7 @@ private:
 
     FrameSink* sink_;
     ProgressMeter* meter_;
+    const volatile std::sig_atomic_t* interrupt_;
     int64_t presented_ = 0;
     bool stopping_ = false;
     bool failed_ = false;

@@ -26,6 +26,9 @@ public:
     // the result is not complete.
     virtual bool Close(int64_t framesPresented, std::string* error) = 0;
 
+    // After a failed or interrupted run: drops what is not complete.
+    virtual void Abandon() = 0;
+
     // How many frames the run will take, for the time left.
     virtual int64_t ExpectedFrames() const = 0;
 };

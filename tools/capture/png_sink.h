@@ -19,6 +19,7 @@ public:
               std::string* error) override;
     bool Complete(int64_t framesPresented) const override;
     bool Close(int64_t framesPresented, std::string* error) override;
+    void Abandon() override {}  // each picture written is complete
     int64_t ExpectedFrames() const override;
 
     // One line per picture written: its file and the frame it shows.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,15 @@ namespace {
 constexpr double kShowSeconds = 120;  // the show ends itself on its first frame past this
 
 char instanceMarker;  // any address serves as the instance handle
+
+volatile std::sig_atomic_t interruptSignal = 0;
+
+// Ctrl-C ends the show at the next frame, so that no half-written file is left;
+// a second one ends the program at once.
+void OnInterrupt(int signalNumber) {
+    interruptSignal = signalNumber;
+    signal(signalNumber, SIG_DFL);
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "show-capture: %s\n", message.c_str());
@@ -97,7 +107,9 @@ int main(int argc, char** argv) {
 
     PrepareHeadlessPlatform(options.fps);
     ProgressMeter meter(stderr, isatty(STDERR_FILENO) == 1, options.fps, sink->ExpectedFrames());
-    FrameRecorder recorder(sink.get(), &meter);
+    FrameRecorder recorder(sink.get(), &meter, &interruptSignal);
+    signal(SIGINT, OnInterrupt);
+    signal(SIGTERM, OnInterrupt);
     d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
     char commandLine[] = "";
     const int showResult =
@@ -106,12 +118,22 @@ int main(int argc, char** argv) {
 
     const int64_t frames = recorder.FramesPresented();
     meter.Finish(frames);
-    std::string closeError;
-    const bool closed = sink->Close(frames, &closeError);
-    if (frames == 0) return Fail("the show did not start: it presented no frame (its messages are above)");
-    if (recorder.Failed()) return Fail(closed ? recorder.Failure() : closeError);
-    if (!closed) return Fail(closeError);
-    if (showResult != 0) return Fail("the show ended with code " + std::to_string(showResult));
+    std::string failure;
+    if (interruptSignal != 0) {
+        failure = "interrupted";
+    } else if (frames == 0) {
+        failure = "the show did not start: it presented no frame (its messages are above)";
+    } else if (recorder.Failed()) {
+        failure = recorder.Failure();
+    } else if (showResult != 0) {
+        failure = "the show ended with code " + std::to_string(showResult);
+    }
+    if (!failure.empty()) {
+        sink->Abandon();
+        Fail(failure);
+        return interruptSignal != 0 ? 128 + interruptSignal : 1;
+    }
+    if (!sink->Close(frames, &failure)) return Fail(failure);
 
     if (auto* pngs = dynamic_cast<PngSink*>(sink.get())) {
         for (const std::string& line : pngs->Written()) std::fprintf(stderr, "%s\n", line.c_str());

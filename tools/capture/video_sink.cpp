@@ -79,6 +79,13 @@ bool VideoSink::Close(int64_t framesPresented, std::string* error) {
     return true;
 }
 
+void VideoSink::Abandon() {
+    std::string ignored;
+    encoder_.Finish(&ignored);
+    std::error_code ec;
+    if (started_) std::filesystem::remove(job_.outputPath, ec);
+}
+
 bool VideoSink::Fail(const std::string& reason, std::string* error) {
     if (!failed_) {
         failed_ = true;

@@ -19,6 +19,7 @@ public:
               std::string* error) override;
     bool Complete(int64_t framesPresented) const override;
     bool Close(int64_t framesPresented, std::string* error) override;
+    void Abandon() override;
     int64_t ExpectedFrames() const override { return expectedFrames_; }
 
 private:
