@@ -2,6 +2,7 @@
 
 #include "app/demo_state.h"
 #include "camera/camera.h"
+#include "d3d10/gl_bridge.h"
 #include "render/direct3d.h"
 
 namespace {
@@ -31,7 +32,10 @@ void ExpectVector(const D3DXVECTOR3& v, float x, float y, float z, const char* w
 
 class InitializeDirect3DTest : public ::testing::Test {
 protected:
-    void SetUp() override { DemoState = DemoStateRecord{}; }
+    void SetUp() override {
+        DemoState = DemoStateRecord{};
+        glErrors_ = d3d10gl::GlErrorCount();
+    }
     void TearDown() override {
         if (DemoState.device != nullptr) DemoState.device->ClearState();
         for (IUnknown* object : std::initializer_list<IUnknown*>{
@@ -42,7 +46,11 @@ protected:
         delete DemoState.sceneTwoCamera;
         delete DemoState.sceneThreeCamera;
         DemoState = DemoStateRecord{};
+        EXPECT_EQ(d3d10gl::GlErrorCount(), glErrors_) << "GL reported errors (see stderr)";
     }
+
+private:
+    uint64_t glErrors_ = 0;
 };
 
 TEST_F(InitializeDirect3DTest, BindsOneBackBufferTargetWithDepthOfTheSameSizeAndOneViewport) {
