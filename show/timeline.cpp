@@ -2,6 +2,7 @@
 
 #include "app/demo_state.h"
 #include "camera/camera.h"
+#include "objects/drawable_setup.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
@@ -17,14 +18,6 @@ void BindSharedCube(ID3D10Device* device) {
     device->IASetIndexBuffer(DemoState.cubeIndexBuffer, DXGI_FORMAT_R32_UINT, 0);
     device->IASetInputLayout(DemoState.inputLayout);
     device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-}
-
-void DrawSharedCubePasses(ID3D10Device* device, ID3D10RasterizerState* state, UINT passes) {
-    device->RSSetState(state);
-    for (UINT p = 0; p < passes; ++p) {
-        DemoState.technique->GetPassByIndex(p)->Apply(0);
-        device->DrawIndexed(36, 0, 0);
-    }
 }
 
 }  // namespace
@@ -66,11 +59,9 @@ void RunFirstScene() {
     DemoState.wvpVariable->SetMatrix(DemoState.wvpMatrix);
     DemoState.diffuseMapVariable->SetResource(DemoState.cubeTexture);
 
-    D3D10_TECHNIQUE_DESC technique = {};
-    DemoState.technique->GetDesc(&technique);
     // The emitters left the default blend state bound: the cube is opaque.
-    DrawSharedCubePasses(device, DemoState.ccwFrontState, technique.Passes);
-    DrawSharedCubePasses(device, DemoState.cwFrontState, technique.Passes);
+    DrawBothSides(device, DemoState.technique, PassCount(DemoState.technique), DemoState.ccwFrontState,
+                  DemoState.cwFrontState, [device] { device->DrawIndexed(36, 0, 0); });
 }
 
 void RunSecondScene() {
