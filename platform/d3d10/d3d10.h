@@ -223,6 +223,7 @@ typedef UINT DXGI_USAGE;
 #define D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT 8
 #define D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT 16
 #define D3D10_DEFAULT_SAMPLE_MASK 0xffffffffu
+#define D3D10_APPEND_ALIGNED_ELEMENT 0xffffffffu
 
 // ---- Descriptions -----------------------------------------------------------
 struct DXGI_RATIONAL {

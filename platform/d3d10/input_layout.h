@@ -9,7 +9,7 @@
 
 namespace d3d10gl {
 
-constexpr UINT kAppendAlignedElement = 0xffffffffu;
+constexpr UINT kAppendAlignedElement = D3D10_APPEND_ALIGNED_ELEMENT;
 constexpr UINT kMaxLayoutElements = 16;
 
 // Every element the signature lists (system values aside) must come from the

@@ -1,6 +1,7 @@
 // D3D10CreateDeviceAndSwapChain: what it accepts, and clean failure otherwise.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "gl_device_fixture.h"
@@ -81,6 +82,23 @@ TEST(DeviceCreationTest, TheShowsArgumentsGiveAnRgba8BackBufferOfTheAskedSize) {
     backBuffer->Release();
     swapChain->Release();
     device->Release();
+}
+
+// In a process of its own: Mesa takes the version cap when it first loads.
+TEST(DeviceCreationDeathTest, WithoutAGl33CoreContextCreationFailsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+            DXGI_SWAP_CHAIN_DESC desc = ShowSwapChainDesc(TestWindow());
+            IDXGISwapChain* swapChain = reinterpret_cast<IDXGISwapChain*>(0x1);
+            ID3D10Device* device = reinterpret_cast<ID3D10Device*>(0x1);
+            HRESULT result = D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
+                                                           D3D10_SDK_VERSION, &desc, &swapChain, &device);
+            bool clean = desc.OutputWindow != nullptr && FAILED(result) && swapChain == nullptr && device == nullptr;
+            std::exit(clean ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "no OpenGL 3.3 core context");
 }
 
 }  // namespace
