@@ -169,6 +169,29 @@ void BM_RawGlPattern(benchmark::State& state) {
 }
 BENCHMARK(BM_RawGlPattern)->Unit(benchmark::kMicrosecond);
 
+// The pattern's binding calls alone: what the layer spends recording them.
+void BM_BindingsOnly(benchmark::State& state) {
+    bool made = false;
+    Scene& scene = TheScene(&made);
+    if (!made) {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    ID3D10Device* device = scene.device;
+    const float factor[4] = {0.75f, 0.75f, 0.75f, 1.0f};
+    for (auto _ : state) {
+        for (int particle = 0; particle < kParticles; ++particle) {
+            device->OMSetBlendState(scene.blend, factor, D3D10_DEFAULT_SAMPLE_MASK);
+            device->RSSetState(scene.frontCcw);
+            device->RSSetState(scene.frontCw);
+            device->OMSetBlendState(nullptr, nullptr, D3D10_DEFAULT_SAMPLE_MASK);
+        }
+        benchmark::ClobberMemory();
+    }
+    ReportPerParticle(state, 0);
+}
+BENCHMARK(BM_BindingsOnly)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
