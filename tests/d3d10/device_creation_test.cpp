@@ -52,8 +52,12 @@ TEST_P(RefusedCreationTest, FailsAndLeavesNoObjects) {
                                                    args.wantSwapChain ? &swapChain : nullptr,
                                                    args.wantDevice ? &device : nullptr);
     EXPECT_TRUE(FAILED(result));
-    if (args.wantSwapChain) EXPECT_EQ(swapChain, nullptr);
-    if (args.wantDevice) EXPECT_EQ(device, nullptr);
+    if (args.wantSwapChain) {
+        EXPECT_EQ(swapChain, nullptr);
+    }
+    if (args.wantDevice) {
+        EXPECT_EQ(device, nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Creation, RefusedCreationTest, ::testing::ValuesIn(kRefused),

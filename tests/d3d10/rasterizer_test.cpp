@@ -49,7 +49,9 @@ TEST_P(WindingTest, FaceIsDrawnOnlyWhenFrontOrNotCulled) {
                                                     : std::vector<std::pair<int, int>>{{400, 350}};
     for (auto [x, y] : probes) EXPECT_EQ(Pixel(x, y), c.visible ? red : black) << x << "," << y;
     // Outside the triangle nothing is drawn, whatever the state.
-    if (!strip) EXPECT_EQ(Pixel(400, 100), black);
+    if (!strip) {
+        EXPECT_EQ(Pixel(400, 100), black);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rasterizer, WindingTest, ::testing::ValuesIn(kWindingCases),
