@@ -1,6 +1,7 @@
 #include "png_sink.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "ffmpeg_args.h"
@@ -27,7 +28,8 @@ bool PngSink::Take(int64_t frame, int width, int height, const std::vector<uint8
     // Several times can fall on one frame (12.01 and 12.02 at 10 fps).
     while (Wants(frame)) {
         const Target& target = targets_[next_];
-        PictureJob job{width, height, outputWidth_, outputHeight_, directory_ + "/" + PngNameFor(target.time)};
+        PictureJob job{width, height, outputWidth_, outputHeight_,
+                       (std::filesystem::path(directory_) / PngNameFor(target.time)).string()};
         FfmpegProcess encoder;
         if (!encoder.Start(ffmpeg_, PngEncoderArgs(job), error)) return false;
         bool sent = encoder.Write(rgba.data(), static_cast<size_t>(width) * height * 4);
