@@ -21,6 +21,8 @@ struct ProgramBinding {
     uint32_t program = 0;                // GL program name
     int32_t alphaToCoverageLocation = -1;  // float uniform: 1 when the bound blend state asks
                                            // for alpha-to-coverage, else 0; -1 if absent
+    // GL ignores alpha-to-coverage on a single-sample target, while D3D gives
+    // alpha 0 no coverage: programs discard alpha below 0.5 while it is 1.
 };
 
 // GL calls and draws made by the device, counted since the last Present
