@@ -38,11 +38,20 @@ void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT col
     auto* target = dynamic_cast<RenderTargetView*>(view);
     if (target == nullptr || color == nullptr || target->SharedContext() != context_ || !context_->Use()) return;
     GlStateCache& cache = context_->cache;
-    GLuint texture = target->TextureName();
-    if (!context_->colorScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, &texture, 1, 0)) return;
+    // A bound target is cleared through the framebuffer that draws into it:
+    // llvmpipe (Mesa 22) loses a colour clear made through a second framebuffer
+    // when the depth attachment is then cleared through a third one.
+    GLint drawBuffer = 0;
+    auto bound = std::find(renderTargets_.begin(), renderTargets_.begin() + renderTargetCount_, target);
+    if (bound != renderTargets_.begin() + renderTargetCount_ && ApplyTargets()) {
+        drawBuffer = static_cast<GLint>(bound - renderTargets_.begin());
+    } else {
+        GLuint texture = target->TextureName();
+        if (!context_->colorScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, &texture, 1, 0)) return;
+    }
     // Clears ignore the blend state's write mask in D3D; GL's does not.
-    cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
-    GL_CALL(&context_->counters, glClearBufferfv(GL_COLOR, 0, color));
+    cache.SetColorMask(drawBuffer, D3D10_COLOR_WRITE_ENABLE_ALL);
+    GL_CALL(&context_->counters, glClearBufferfv(GL_COLOR, drawBuffer, color));
 }
 
 void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags, FLOAT depth, UINT8 stencil) {
@@ -53,7 +62,9 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
         !context_->Use())
         return;
     GlStateCache& cache = context_->cache;
-    if (!context_->depthScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, nullptr, 0, target->TextureName())) return;
+    bool bound = target == depthStencil_ && ApplyTargets();
+    if (!bound && !context_->depthScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, nullptr, 0, target->TextureName()))
+        return;
     GlCounters* counters = &context_->counters;
     if (clearDepth) cache.SetDepthMask(true);
     if (clearStencil) cache.SetStencilWriteMask(0xff);

@@ -14,5 +14,24 @@ TEST_F(ClearTest, ColourClearFillsTheTarget) {
         EXPECT_EQ(Pixel(x, y), (Rgba{64, 128, 191, 255})) << x << "," << y;
 }
 
+// The show's frames: draw, present, then clear colour and depth-stencil of the
+// bound targets. The colour clear must survive the depth clear that follows it.
+TEST_F(ClearTest, ColourClearAfterAPresentedFrameSurvivesTheDepthClear) {
+    BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    SetTint(1, 0, 0, 1);
+    device->Draw(4, 0);
+    ASSERT_EQ(Pixel(400, 300), (Rgba{255, 0, 0, 255}));
+    ASSERT_EQ(swapChain->Present(0, 0), S_OK);
+
+    const FLOAT black[4] = {0, 0, 0, 1};
+    device->ClearRenderTargetView(renderTarget, black);
+    device->ClearDepthStencilView(depthView, D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL, 1.0f, 0);
+    EXPECT_EQ(Pixel(400, 300), (Rgba{0, 0, 0, 255}));
+
+    // The depth clear took too: the same quad at the same depth draws again.
+    device->Draw(4, 0);
+    EXPECT_EQ(Pixel(400, 300), (Rgba{255, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace d3d10test
