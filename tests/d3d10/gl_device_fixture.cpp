@@ -4,39 +4,7 @@
 
 namespace d3d10test {
 
-namespace {
-
-LRESULT CALLBACK TestWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
-
-HWND TestWindow() {
-    static HWND window = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = TestWindowProcedure;
-        windowClass.lpszClassName = L"d3d10test";
-        RegisterClassExW(&windowClass);
-        return CreateWindowExW(0, L"d3d10test", L"d3d10 test", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                               nullptr);
-    }();
-    return window;
-}
-
-DXGI_SWAP_CHAIN_DESC ShowSwapChainDesc(HWND window) {
-    DXGI_SWAP_CHAIN_DESC desc{};
-    desc.BufferDesc = {800, 600, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
-                       DXGI_MODE_SCALING_UNSPECIFIED};
-    desc.SampleDesc = {1, 0};
-    desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-    desc.BufferCount = 1;
-    desc.OutputWindow = window;
-    desc.Windowed = TRUE;
-    desc.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
-    return desc;
-}
+HWND TestWindow() { return showtest::PopupWindow(L"d3d10test", L"d3d10 test"); }
 
 std::vector<Vertex> FullQuad(float z) {
     return {{-1, 1, z, 0, 0}, {1, 1, z, 1, 0}, {-1, -1, z, 0, 1}, {1, -1, z, 1, 1}};
@@ -44,16 +12,7 @@ std::vector<Vertex> FullQuad(float z) {
 
 void GlDeviceTest::SetUp() {
     glErrorsAtStart_ = d3d10gl::GlErrorCount();
-    HWND window = TestWindow();
-    ASSERT_NE(window, nullptr);
-    DXGI_SWAP_CHAIN_DESC desc = ShowSwapChainDesc(window);
-    ASSERT_EQ(D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION,
-                                            &desc, &swapChain, &device),
-              S_OK);
-    ID3D10Texture2D* backBuffer = nullptr;
-    ASSERT_EQ(swapChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&backBuffer)), S_OK);
-    ASSERT_EQ(device->CreateRenderTargetView(backBuffer, nullptr, &renderTarget), S_OK);
-    backBuffer->Release();
+    ASSERT_NO_FATAL_FAILURE(showtest::CreateDeviceOnWindow(TestWindow(), &swapChain, &device, &renderTarget));
     D3D10_TEXTURE2D_DESC depthDesc{};
     depthDesc.Width = kWidth;
     depthDesc.Height = kHeight;

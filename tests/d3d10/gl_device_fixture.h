@@ -12,6 +12,7 @@
 #include "d3d10/d3d10.h"
 #include "d3d10/fixed_program.h"
 #include "d3d10/gl_bridge.h"
+#include "tests/support/show_window.h"
 
 namespace d3d10test {
 
@@ -25,7 +26,7 @@ using Rgba = std::array<int, 4>;
 // Made once per test program: the window layer keeps its windows to the end.
 HWND TestWindow();
 
-DXGI_SWAP_CHAIN_DESC ShowSwapChainDesc(HWND window);
+using showtest::ShowSwapChainDesc;
 
 class GlDeviceTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
 #include "jpeg_fixture.h"
+#include "tests/support/show_window.h"
 #include "win32/windows.h"
 
 namespace {
@@ -21,23 +22,6 @@ struct QuadVertex {
     float position[3];
     float texCoord[2];
 };
-
-LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND TestWindow() {
-    static HWND window = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.lpszClassName = L"d3dx10test";
-        RegisterClassExW(&windowClass);
-        return CreateWindowExW(0, L"d3dx10test", L"d3dx10 test", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                               nullptr, nullptr);
-    }();
-    return window;
-}
 
 const uint8_t kQuadrants[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 using Rgb = std::array<int, 3>;
@@ -58,22 +42,8 @@ class EffectPixels : public ::testing::Test {
 protected:
     void SetUp() override {
         glErrorsAtStart_ = d3d10gl::GlErrorCount();
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferDesc = {kWidth, kHeight, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM,
-                           DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED, DXGI_MODE_SCALING_UNSPECIFIED};
-        desc.SampleDesc = {1, 0};
-        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-        desc.BufferCount = 1;
-        desc.OutputWindow = TestWindow();
-        desc.Windowed = TRUE;
-        ASSERT_NE(desc.OutputWindow, nullptr);
-        ASSERT_EQ(D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION,
-                                                &desc, &swapChain_, &device_),
-                  S_OK);
-        ID3D10Texture2D* backBuffer = nullptr;
-        ASSERT_EQ(swapChain_->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&backBuffer)), S_OK);
-        ASSERT_EQ(device_->CreateRenderTargetView(backBuffer, nullptr, &target_), S_OK);
-        backBuffer->Release();
+        ASSERT_NO_FATAL_FAILURE(showtest::CreateDeviceOnWindow(showtest::PopupWindow(L"d3dx10test", L"d3dx10 test"),
+                                                               &swapChain_, &device_, &target_));
         device_->OMSetRenderTargets(1, &target_, nullptr);
         const D3D10_VIEWPORT viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f};
         device_->RSSetViewports(1, &viewport);

@@ -11,33 +11,17 @@
 #include "camera/camera.h"
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
+#include "tests/support/show_window.h"
 #include "win32/message_box.h"
 
 namespace {
-
-LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND ShowLikeWindow() {
-    static HWND window = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.lpszClassName = L"firstwindow";
-        RegisterClassExW(&windowClass);
-        return CreateWindowExW(0, L"firstwindow", L"Window Title", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
-    }();
-    return window;
-}
 
 class SharedPipeline : public ::testing::Test {
 protected:
     void SetUp() override {
         glErrorsAtStart_ = d3d10gl::GlErrorCount();
         DemoState = DemoStateRecord{};
-        DemoState.window = ShowLikeWindow();
+        DemoState.window = showtest::PopupWindow();
         ASSERT_NE(DemoState.window, nullptr);
         ASSERT_TRUE(InitializeDirect3D());
         platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& box) {

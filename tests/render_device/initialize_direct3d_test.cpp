@@ -4,25 +4,9 @@
 #include "camera/camera.h"
 #include "d3d10/gl_bridge.h"
 #include "render/direct3d.h"
+#include "tests/support/show_window.h"
 
 namespace {
-
-LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND ShowLikeWindow() {
-    static HWND window = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.lpszClassName = L"firstwindow";
-        RegisterClassExW(&windowClass);
-        return CreateWindowExW(0, L"firstwindow", L"Window Title", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
-    }();
-    return window;
-}
 
 void ExpectVector(const D3DXVECTOR3& v, float x, float y, float z, const char* what) {
     EXPECT_FLOAT_EQ(v.x, x) << what;
@@ -54,7 +38,7 @@ private:
 };
 
 TEST_F(InitializeDirect3DTest, BindsOneBackBufferTargetWithDepthOfTheSameSizeAndOneViewport) {
-    DemoState.window = ShowLikeWindow();
+    DemoState.window = showtest::PopupWindow();
     ASSERT_NE(DemoState.window, nullptr);
     ASSERT_TRUE(InitializeDirect3D());
 
@@ -99,7 +83,7 @@ TEST_F(InitializeDirect3DTest, BindsOneBackBufferTargetWithDepthOfTheSameSizeAnd
 }
 
 TEST_F(InitializeDirect3DTest, GivesTheThreeCamerasTheirStartValues) {
-    DemoState.window = ShowLikeWindow();
+    DemoState.window = showtest::PopupWindow();
     ASSERT_TRUE(InitializeDirect3D());
     Camera* cameras[] = {DemoState.sceneOneCamera, DemoState.sceneTwoCamera, DemoState.sceneThreeCamera};
     for (Camera* camera : cameras) ASSERT_NE(camera, nullptr);

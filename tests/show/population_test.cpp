@@ -22,28 +22,12 @@
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
 #include "show/population.h"
+#include "tests/support/show_window.h"
 #include "win32/message_box.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND ShowWindowOnce() {
-    static HWND window = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.lpszClassName = L"firstwindow";
-        RegisterClassExW(&windowClass);
-        return CreateWindowExW(0, L"firstwindow", L"Window Title", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                               nullptr, nullptr);
-    }();
-    return window;
-}
 
 class Population : public ::testing::Test {
 protected:
@@ -62,7 +46,7 @@ protected:
         });
 
         DemoState = DemoStateRecord{};
-        DemoState.window = ShowWindowOnce();
+        DemoState.window = showtest::PopupWindow();
         ASSERT_NE(DemoState.window, nullptr);
         ASSERT_TRUE(InitializeDirect3D());
         ASSERT_TRUE(CreateSharedPipeline());
