@@ -32,6 +32,21 @@ D3D10_RASTERIZER_DESC ObjectRasterizerDesc(bool frontCounterClockwise) {
     return desc;
 }
 
+D3D10_BLEND_DESC ObjectBlendDesc() {
+    D3D10_BLEND_DESC desc = {};
+    desc.AlphaToCoverageEnable = TRUE;
+    desc.BlendEnable[0] = TRUE;
+    desc.SrcBlend = D3D10_BLEND_SRC_ALPHA;
+    desc.DestBlend = D3D10_BLEND_BLEND_FACTOR;
+    desc.BlendOp = D3D10_BLEND_OP_ADD;
+    desc.SrcBlendAlpha = D3D10_BLEND_ONE;
+    desc.DestBlendAlpha = D3D10_BLEND_ZERO;
+    desc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    desc.RenderTargetWriteMask[0] =
+        D3D10_COLOR_WRITE_ENABLE_RED | D3D10_COLOR_WRITE_ENABLE_GREEN | D3D10_COLOR_WRITE_ENABLE_BLUE;
+    return desc;
+}
+
 void ShowRasterizerStateFailure() { MessageBoxW(nullptr, L"RS STATE Creation - Failed", L"Error", MB_OK); }
 
 UINT PassCount(ID3D10EffectTechnique* technique) {

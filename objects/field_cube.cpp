@@ -40,13 +40,7 @@ bool FieldCube::Init() {
     if (!CreateObjectEffect(device, &effect)) return false;
     D3DX10CreateShaderResourceViewFromFileW(device, L"w8.jpg", nullptr, nullptr, &textureView, nullptr);
 
-    technique = effect->GetTechniqueByName("Tech");
-    wvpVariable = effect->GetVariableByName("WVP")->AsMatrix();
-    diffuseMapVariable = effect->GetVariableByName("DiffuseMap")->AsShaderResource();
-
-    D3D10_PASS_DESC pass = {};
-    technique->GetPassByIndex(0)->GetDesc(&pass);
-    device->CreateInputLayout(cubeVertexLayout, 2, pass.pIAInputSignature, pass.IAInputSignatureSize, &inputLayout);
+    LookUpTechnique(device, *this, cubeVertexLayout);
 
     D3D10_RASTERIZER_DESC ccw = ObjectRasterizerDesc(true);
     if (FAILED(device->CreateRasterizerState(&ccw, &ccwFrontState))) {

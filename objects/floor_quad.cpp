@@ -11,23 +11,6 @@ const D3D10_INPUT_ELEMENT_DESC quadVertexLayout[2] = {
 
 namespace {
 
-// Source weighted by its alpha, added onto the destination scaled by the
-// blend factor; the target's alpha is left alone.
-D3D10_BLEND_DESC FloorBlendDesc() {
-    D3D10_BLEND_DESC desc = {};
-    desc.AlphaToCoverageEnable = TRUE;
-    desc.BlendEnable[0] = TRUE;
-    desc.SrcBlend = D3D10_BLEND_SRC_ALPHA;
-    desc.DestBlend = D3D10_BLEND_BLEND_FACTOR;
-    desc.BlendOp = D3D10_BLEND_OP_ADD;
-    desc.SrcBlendAlpha = D3D10_BLEND_ONE;
-    desc.DestBlendAlpha = D3D10_BLEND_ZERO;
-    desc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
-    desc.RenderTargetWriteMask[0] =
-        D3D10_COLOR_WRITE_ENABLE_RED | D3D10_COLOR_WRITE_ENABLE_GREEN | D3D10_COLOR_WRITE_ENABLE_BLUE;
-    return desc;
-}
-
 void SetVertex(QuadVertex& v, float x, float y, float z, float u, float tv) {
     v = QuadVertex{{x, y, z}, {0.0f, 0.0f, 0.0f, 0.0f}, {u, tv}};
 }
@@ -39,15 +22,9 @@ bool FloorQuad::Init() {
     if (!CreateObjectEffect(device, &effect)) return false;
     D3DX10CreateShaderResourceViewFromFileW(device, L"c1.jpg", nullptr, nullptr, &textureView, nullptr);
 
-    technique = effect->GetTechniqueByName("Tech");
-    wvpVariable = effect->GetVariableByName("WVP")->AsMatrix();
-    diffuseMapVariable = effect->GetVariableByName("DiffuseMap")->AsShaderResource();
+    LookUpTechnique(device, *this, quadVertexLayout);
 
-    D3D10_PASS_DESC pass = {};
-    technique->GetPassByIndex(0)->GetDesc(&pass);
-    device->CreateInputLayout(quadVertexLayout, 2, pass.pIAInputSignature, pass.IAInputSignatureSize, &inputLayout);
-
-    D3D10_BLEND_DESC blend = FloorBlendDesc();
+    D3D10_BLEND_DESC blend = ObjectBlendDesc();
     device->CreateBlendState(&blend, &blendState);
 
     D3D10_RASTERIZER_DESC ccw = ObjectRasterizerDesc(true);

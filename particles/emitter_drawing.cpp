@@ -16,21 +16,6 @@ constexpr UINT kAllSamples = 0xffffffffu;
 constexpr FLOAT kAdditiveFactor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr FLOAT kFinaleFactor[4] = {0.75f, 0.75f, 0.75f, 1.0f};
 
-D3D10_BLEND_DESC EmitterBlendDesc() {
-    D3D10_BLEND_DESC desc = {};
-    desc.AlphaToCoverageEnable = TRUE;
-    desc.BlendEnable[0] = TRUE;
-    desc.SrcBlend = D3D10_BLEND_SRC_ALPHA;
-    desc.DestBlend = D3D10_BLEND_BLEND_FACTOR;
-    desc.BlendOp = D3D10_BLEND_OP_ADD;
-    desc.SrcBlendAlpha = D3D10_BLEND_ONE;
-    desc.DestBlendAlpha = D3D10_BLEND_ZERO;
-    desc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
-    desc.RenderTargetWriteMask[0] =
-        D3D10_COLOR_WRITE_ENABLE_RED | D3D10_COLOR_WRITE_ENABLE_GREEN | D3D10_COLOR_WRITE_ENABLE_BLUE;
-    return desc;
-}
-
 const wchar_t* KindTexture(int32_t kind) {
     switch (kind) {
         case 1: return L"f1.jpg";
@@ -63,21 +48,14 @@ bool LoadEmitterResources(Emitter& e, ID3D10Device* device, const wchar_t* textu
     D3D10_SUBRESOURCE_DATA initial = {zeroed.get(), 0, 0};
     if (FAILED(device->CreateBuffer(&buffer, &initial, &e.vertexBuffer))) return false;
 
-    D3D10_BLEND_DESC blend = EmitterBlendDesc();
+    D3D10_BLEND_DESC blend = ObjectBlendDesc();
     device->CreateBlendState(&blend, &e.blendState);
 
     if (!CreateObjectEffect(device, &e.effect)) return false;
     if (textureFile)
         D3DX10CreateShaderResourceViewFromFileW(device, textureFile, nullptr, nullptr, &e.textureView, nullptr);
 
-    e.technique = e.effect->GetTechniqueByName("Tech");
-    e.wvpVariable = e.effect->GetVariableByName("WVP")->AsMatrix();
-    e.diffuseMapVariable = e.effect->GetVariableByName("DiffuseMap")->AsShaderResource();
-
-    D3D10_PASS_DESC pass = {};
-    e.technique->GetPassByIndex(0)->GetDesc(&pass);
-    device->CreateInputLayout(quadVertexLayout, 2, pass.pIAInputSignature, pass.IAInputSignatureSize,
-                              &e.inputLayout);
+    LookUpTechnique(device, e, quadVertexLayout);
 
     D3D10_RASTERIZER_DESC ccw = ObjectRasterizerDesc(true);
     device->CreateRasterizerState(&ccw, &e.ccwFrontState);
