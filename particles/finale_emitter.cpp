@@ -2,8 +2,6 @@
 // with the drawing code.
 #include "particles/finale_emitter.h"
 
-#include <new>
-
 #include "particles/particle_store.h"
 #include "particles/symmetric_random.h"
 
@@ -14,14 +12,7 @@ bool FinaleEmitter::Init() {
     speedSpread = 0.0f;
     spawnRate = 1.0f;
     capacity = 1000;
-    particles = new (std::nothrow) Particle[capacity]();
-    if (particles == nullptr) return false;
-    particle_store::PrepareSlots(particles, capacity, entryX);
-    count = 0;
-    spawnTimer = 0.0f;
-    active = true;
-    origin = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-    return true;
+    return particle_store::Start(*this);
 }
 
 void FinaleEmitter::Spawn(D3DXVECTOR3) {

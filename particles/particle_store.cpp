@@ -1,5 +1,7 @@
 #include "particles/particle_store.h"
 
+#include <new>
+
 namespace particle_store {
 namespace {
 
@@ -13,12 +15,15 @@ void MoveParticle(Particle& to, const Particle& from) {
 
 }  // namespace
 
-void PrepareSlots(Particle* slots, int32_t capacity, float entryX) {
+Particle* NewSlots(int32_t capacity, float entryX) {
+    Particle* slots = new (std::nothrow) Particle[capacity]();
+    if (slots == nullptr) return nullptr;
     for (int32_t i = 0; i < capacity; ++i) {
         slots[i].alive = false;
         slots[i].firstUse = 1;
         slots[i].entryX = entryX;
     }
+    return slots;
 }
 
 int32_t Insert(Particle* slots, int32_t countAfter, const Particle& particle) {

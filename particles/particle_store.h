@@ -9,8 +9,23 @@
 
 namespace particle_store {
 
-// Every slot free and unused, with the emitter's entry x.
-void PrepareSlots(Particle* slots, int32_t capacity, float entryX);
+// `capacity` slots (new[], nothrow), every one free and unused, with the
+// emitter's entry x; nullptr when they cannot be allocated.
+Particle* NewSlots(int32_t capacity, float entryX);
+
+// The end of both emitters' Init, once their own constants are set: a new
+// store, empty, and the emitter active at the origin. False when the store
+// cannot be allocated.
+template <class Emitter>
+bool Start(Emitter& e) {
+    e.particles = NewSlots(e.capacity, e.entryX);
+    if (e.particles == nullptr) return false;
+    e.count = 0;
+    e.spawnTimer = 0.0f;
+    e.active = true;
+    e.origin = {0.0f, 0.0f, 0.0f};
+    return true;
+}
 
 // Puts `particle` (its own fields) after every live particle whose z is not
 // smaller, shifting the rest up one slot. `countAfter` already counts the new
