@@ -49,6 +49,21 @@ D3D10_BLEND_DESC ObjectBlendDesc() {
 
 void ShowRasterizerStateFailure() { MessageBoxW(nullptr, L"RS STATE Creation - Failed", L"Error", MB_OK); }
 
+bool CreateObjectRasterizerStates(ID3D10Device* device, ID3D10RasterizerState** ccwFrontState,
+                                  ID3D10RasterizerState** cwFrontState) {
+    D3D10_RASTERIZER_DESC ccw = ObjectRasterizerDesc(true);
+    if (FAILED(device->CreateRasterizerState(&ccw, ccwFrontState))) {
+        ShowRasterizerStateFailure();
+        return false;
+    }
+    D3D10_RASTERIZER_DESC cw = ObjectRasterizerDesc(false);
+    if (FAILED(device->CreateRasterizerState(&cw, cwFrontState))) {
+        ShowRasterizerStateFailure();
+        return false;
+    }
+    return true;
+}
+
 UINT PassCount(ID3D10EffectTechnique* technique) {
     D3D10_TECHNIQUE_DESC desc = {};
     if (FAILED(technique->GetDesc(&desc))) return 0;

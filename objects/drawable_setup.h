@@ -34,6 +34,12 @@ void LookUpTechnique(ID3D10Device* device, Object& o, const D3D10_INPUT_ELEMENT_
     device->CreateInputLayout(layout, Elements, pass.pIAInputSignature, pass.IAInputSignatureSize, &o.inputLayout);
 }
 
+// The counter-clockwise-front state, then the clockwise-front one; on either
+// failure ShowRasterizerStateFailure and false; a failed first leaves the
+// second uncreated.
+bool CreateObjectRasterizerStates(ID3D10Device* device, ID3D10RasterizerState** ccwFrontState,
+                                  ID3D10RasterizerState** cwFrontState);
+
 // Pass count of `technique` (0 when it cannot tell).
 UINT PassCount(ID3D10EffectTechnique* technique);
 

@@ -42,16 +42,7 @@ bool FieldCube::Init() {
 
     LookUpTechnique(device, *this, cubeVertexLayout);
 
-    D3D10_RASTERIZER_DESC ccw = ObjectRasterizerDesc(true);
-    if (FAILED(device->CreateRasterizerState(&ccw, &ccwFrontState))) {
-        ShowRasterizerStateFailure();
-        return false;
-    }
-    D3D10_RASTERIZER_DESC cw = ObjectRasterizerDesc(false);
-    if (FAILED(device->CreateRasterizerState(&cw, &cwFrontState))) {
-        ShowRasterizerStateFailure();
-        return false;
-    }
+    if (!CreateObjectRasterizerStates(device, &ccwFrontState, &cwFrontState)) return false;
     return true;
 }
 

@@ -27,16 +27,7 @@ bool FloorQuad::Init() {
     D3D10_BLEND_DESC blend = ObjectBlendDesc();
     device->CreateBlendState(&blend, &blendState);
 
-    D3D10_RASTERIZER_DESC ccw = ObjectRasterizerDesc(true);
-    if (FAILED(device->CreateRasterizerState(&ccw, &ccwFrontState))) {
-        ShowRasterizerStateFailure();
-        return false;
-    }
-    D3D10_RASTERIZER_DESC cw = ObjectRasterizerDesc(false);
-    if (FAILED(device->CreateRasterizerState(&cw, &cwFrontState))) {
-        ShowRasterizerStateFailure();
-        return false;
-    }
+    if (!CreateObjectRasterizerStates(device, &ccwFrontState, &cwFrontState)) return false;
 
     D3D10_BUFFER_DESC buffer = {};
     buffer.ByteWidth = vertexSlots * sizeof(QuadVertex);

@@ -1,6 +1,7 @@
 #include "render/shared_pipeline.h"
 
 #include "app/demo_state.h"
+#include "objects/drawable_setup.h"
 #include "show/population.h"
 
 const CubeVertex cubeVertices[24] = {
@@ -97,21 +98,7 @@ bool CreateSharedPipeline() {
     s.device->IASetInputLayout(s.inputLayout);
     s.device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
 
-    D3D10_RASTERIZER_DESC rasterizer{};
-    rasterizer.FillMode = D3D10_FILL_SOLID;
-    rasterizer.CullMode = D3D10_CULL_BACK;
-    rasterizer.FrontCounterClockwise = TRUE;
-    rasterizer.DepthClipEnable = FALSE;
-    if (FAILED(s.device->CreateRasterizerState(&rasterizer, &s.ccwFrontState))) {
-        MessageBoxA(nullptr, "RS STATE Creation - Failed", "Error", MB_OK);
-        return false;
-    }
-    rasterizer.FrontCounterClockwise = FALSE;
-    if (FAILED(s.device->CreateRasterizerState(&rasterizer, &s.cwFrontState))) {
-        MessageBoxA(nullptr, "RS STATE Creation - Failed", "Error", MB_OK);
-        return false;
-    }
-    return true;
+    return CreateObjectRasterizerStates(s.device, &s.ccwFrontState, &s.cwFrontState);
 }
 
 bool InitializeScene() {
