@@ -8,6 +8,11 @@
 #   e2e_screenshot ID FILE      saves what a window shows (PNG, ImageMagick's import)
 #   e2e_wait_exit SECONDS       waits for the show to end; sets SHOW_RC
 #   e2e_fail MESSAGE            prints the show's stderr and exits 1
+#   e2e_run_to_end              runs the show under Xvfb until it ends: exit 0, after 120 s
+#                               at the least (E2E_ELAPSED, in seconds)
+#   e2e_play_on_disk_audio      runs the show under Xvfb, audio into $E2E_TMP/audio.raw,
+#                               for 8 s after its window shows
+#   e2e_expect_quiet_on_disk_audio  fails if the show, not SDL's disk driver, wrote to stderr
 # Everything started here is stopped on exit.
 
 set -uo pipefail
@@ -16,6 +21,7 @@ E2E_TMP=""
 XVFB_PID=""
 SHOW_PID=""
 SHOW_RC=""
+E2E_ELAPSED=""
 
 e2e_cleanup() {
   if [ -n "$SHOW_PID" ] && kill -0 "$SHOW_PID" 2>/dev/null; then
@@ -126,4 +132,29 @@ e2e_wait_exit() {
   wait "$SHOW_PID"
   SHOW_RC=$?
   SHOW_PID=""
+}
+
+e2e_run_to_end() {
+  e2e_start_xvfb
+  local started=$SECONDS
+  e2e_start_show
+  e2e_wait_window firstwindow >/dev/null || exit 1
+  e2e_wait_exit 300
+  E2E_ELAPSED=$((SECONDS - started))
+  [ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC"
+  [ "$E2E_ELAPSED" -ge 120 ] || e2e_fail "ended after $E2E_ELAPSED s, before the show's end"
+}
+
+e2e_play_on_disk_audio() {
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
+  e2e_start_xvfb
+  e2e_start_show
+  e2e_wait_window firstwindow >/dev/null || exit 1
+  sleep 8
+}
+
+e2e_expect_quiet_on_disk_audio() {
+  # SDL's disk driver announces itself; anything else would be the show's.
+  grep -v -e "SDL disk i/o audio driver" -e "Writing to file \[" "$E2E_TMP/show.err" | grep -q . &&
+    e2e_fail "the show wrote to stderr"
 }

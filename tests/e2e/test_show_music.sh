@@ -4,11 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 [ -f "$BIN_DIR/1.mp3" ] || e2e_fail "1.mp3 is not beside the show"
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
-e2e_start_xvfb
-e2e_start_show
-e2e_wait_window firstwindow >/dev/null || exit 1
-sleep 8
+e2e_play_on_disk_audio
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show ended early"
 [ -s "$E2E_TMP/audio.raw" ] || e2e_fail "no audio was written"
 # Signed 16-bit stereo at 44.1 kHz, as the music layer opens the device.
@@ -20,7 +16,5 @@ peak = max((abs(s) for s in samples), default=0)
 print(f"{len(samples) // 2} frames, rms {rms:.1f}, peak {peak}")
 sys.exit(0 if rms > 100 and peak > 1000 else 1)
 PY
-# SDL's disk driver announces itself; anything else would be the show's.
-grep -v -e "SDL disk i/o audio driver" -e "Writing to file \[" "$E2E_TMP/show.err" | grep -q . &&
-  e2e_fail "the show wrote to stderr"
+e2e_expect_quiet_on_disk_audio
 echo "PASS"

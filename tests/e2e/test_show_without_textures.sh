@@ -7,13 +7,6 @@ copy="$E2E_TMP/bin"
 mkdir "$copy" && cp -p "$BIN_DIR"/show "$BIN_DIR"/Effects.fx "$copy"/ || e2e_fail "could not copy the bin dir"
 [ -f "$BIN_DIR/1.mp3" ] && cp -p "$BIN_DIR/1.mp3" "$copy/"
 BIN_DIR="$copy"
-e2e_start_xvfb
-started=$SECONDS
-e2e_start_show
-e2e_wait_window firstwindow >/dev/null || exit 1
-e2e_wait_exit 300
-elapsed=$((SECONDS - started))
-[ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC"
-[ "$elapsed" -ge 120 ] || e2e_fail "ended after $elapsed s, before the show's end"
+e2e_run_to_end
 [ -s "$E2E_TMP/show.err" ] && e2e_fail "the show wrote to stderr"
-echo "PASS after $elapsed s"
+echo "PASS after $E2E_ELAPSED s"
