@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "tests/support/temp_path.h"
 #include "d3d10/input_signature.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
@@ -20,7 +21,7 @@ protected:
     void TearDown() override { device_->Release(); }
 
     std::string WriteFile(const std::string& name, const std::string& text) {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = showtest::TempPath(name);
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 
+#include "tests/support/temp_path.h"
 #include "d3d10/gl_bridge.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
@@ -48,7 +49,7 @@ protected:
         const D3D10_VIEWPORT viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f};
         device_->RSSetViewports(1, &viewport);
 
-        const std::string texturePath = ::testing::TempDir() + "quadrants.jpg";
+        const std::string texturePath = showtest::TempPath("quadrants.jpg");
         const std::vector<uint8_t> jpeg = QuadrantJpeg(64, 64, kQuadrants);
         std::ofstream(texturePath, std::ios::binary)
             .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/temp_path.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/jpeg_image.h"
 #include "d3dx10/mip_chain.h"
@@ -171,7 +172,7 @@ protected:
     void SetUp() override { device_ = new TextureRecorder(); }
     void TearDown() override { device_->Release(); }
     std::wstring Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path = ::testing::TempDir() + name;
+        const std::string path = showtest::TempPath(name);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
         return std::wstring(path.begin(), path.end());
