@@ -18,7 +18,7 @@ void ReleaseHandle(Interface* handle) {
 template <class Emitter>
 void ReleaseEmitter(Emitter* emitter) {
     if (!emitter) return;
-    if (emitter->vertexBuffer) emitter->vertexBuffer->Release();
+    ReleaseHandle(emitter->vertexBuffer);
     emitter->vertexBuffer = nullptr;
     delete[] emitter->particles;
     emitter->particles = nullptr;

@@ -103,6 +103,15 @@ Scene& TheScene(bool* made) {
     return scene;
 }
 
+// The shared scene, or null after marking the benchmark skipped.
+Scene* SceneOrSkip(benchmark::State& state) {
+    bool made = false;
+    Scene& scene = TheScene(&made);
+    if (made) return &scene;
+    state.SkipWithError("no GL device");
+    return nullptr;
+}
+
 void ReportPerParticle(benchmark::State& state, uint64_t glCalls) {
     const double particles = static_cast<double>(state.iterations()) * kParticles;
     state.counters["per_particle"] = benchmark::Counter(particles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -110,12 +119,9 @@ void ReportPerParticle(benchmark::State& state, uint64_t glCalls) {
 }
 
 void BM_EmitterParticles(benchmark::State& state) {
-    bool made = false;
-    Scene& scene = TheScene(&made);
-    if (!made) {
-        state.SkipWithError("no GL device");
-        return;
-    }
+    Scene* found = SceneOrSkip(state);
+    if (!found) return;
+    Scene& scene = *found;
     ID3D10Device* device = scene.device;
     d3d10gl::GlDevice* gl = d3d10gl::AsGlDevice(device);
     const float factor[4] = {0.75f, 0.75f, 0.75f, 1.0f};
@@ -141,12 +147,9 @@ void BM_EmitterParticles(benchmark::State& state) {
 BENCHMARK(BM_EmitterParticles)->Unit(benchmark::kMicrosecond);
 
 void BM_RawGlPattern(benchmark::State& state) {
-    bool made = false;
-    Scene& scene = TheScene(&made);
-    if (!made) {
-        state.SkipWithError("no GL device");
-        return;
-    }
+    Scene* found = SceneOrSkip(state);
+    if (!found) return;
+    Scene& scene = *found;
     // One draw through the device leaves GL holding the blend state, program
     // and vertex array; from there only the winding changes.
     const float factor[4] = {0.75f, 0.75f, 0.75f, 1.0f};
@@ -171,12 +174,9 @@ BENCHMARK(BM_RawGlPattern)->Unit(benchmark::kMicrosecond);
 
 // The pattern's binding calls alone: what the layer spends recording them.
 void BM_BindingsOnly(benchmark::State& state) {
-    bool made = false;
-    Scene& scene = TheScene(&made);
-    if (!made) {
-        state.SkipWithError("no GL device");
-        return;
-    }
+    Scene* found = SceneOrSkip(state);
+    if (!found) return;
+    Scene& scene = *found;
     ID3D10Device* device = scene.device;
     const float factor[4] = {0.75f, 0.75f, 0.75f, 1.0f};
     for (auto _ : state) {
