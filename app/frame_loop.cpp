@@ -1,6 +1,6 @@
 #include "app/frame_loop.h"
 
-#include "app/demo_state.h"
+#include "shared/demo_state.h"
 #include "show/timeline.h"
 
 namespace {

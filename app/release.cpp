@@ -1,10 +1,10 @@
 #include "app/release.h"
 
-#include "app/demo_state.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
+#include "shared/demo_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/demo_state.h"
 #include "app/frame_loop.h"
 #include "app/release.h"
 #include "app/window.h"
 #include "render/direct3d.h"
-#include "render/shared_pipeline.h"
+#include "shared/demo_state.h"
+#include "show/population.h"
 
 // A failed stage is not undone: the process ends right after its box.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {

@@ -1,7 +1,7 @@
 #include "app/window.h"
 
-#include "app/demo_state.h"
 #include "app/frame_loop.h"
+#include "shared/demo_state.h"
 
 bool InitializeWindow(HINSTANCE instance, int showCommand) {
     WNDCLASSEXW windowClass;

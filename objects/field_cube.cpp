@@ -1,15 +1,10 @@
 #include "objects/field_cube.h"
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
-#include "objects/drawable_setup.h"
+#include "shared/demo_state.h"
+#include "shared/drawable_setup.h"
 
 namespace {
-
-const D3D10_INPUT_ELEMENT_DESC cubeVertexLayout[2] = {
-    {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-    {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
-};
 
 void CreateImmutable(ID3D10Device* device, UINT bindFlags, const void* data, UINT bytes, ID3D10Buffer** buffer) {
     D3D10_BUFFER_DESC desc = {};

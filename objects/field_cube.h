@@ -4,7 +4,7 @@
 
 #include "d3d10/d3d10.h"
 #include "d3dx10/d3dx10.h"
-#include "render/shared_pipeline.h"
+#include "shared/cube_vertex.h"
 
 class Camera;
 

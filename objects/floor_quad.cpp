@@ -1,13 +1,8 @@
 #include "objects/floor_quad.h"
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
-#include "objects/drawable_setup.h"
-
-const D3D10_INPUT_ELEMENT_DESC quadVertexLayout[2] = {
-    {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-    {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 28, D3D10_INPUT_PER_VERTEX_DATA, 0},
-};
+#include "shared/demo_state.h"
+#include "shared/drawable_setup.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "camera/camera.h"
-#include "objects/drawable_setup.h"
-#include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
+#include "shared/drawable_setup.h"
+#include "shared/quad_vertex.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // three cameras with their start values.
 #include "render/direct3d.h"
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
+#include "shared/demo_state.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "show/population.h"
 
-#include "app/demo_state.h"
 #include "fmod/fmod.hpp"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
+#include "render/shared_pipeline.h"
+#include "shared/demo_state.h"
 
 std::array<FieldSpot, 100> CubeFieldLayout() {
     std::array<FieldSpot, 100> spots{};
@@ -68,4 +69,9 @@ bool PopulateScene() {
 
     StartMusic();
     return true;
+}
+
+bool InitializeScene() {
+    if (!CreateSharedPipeline()) return false;
+    return PopulateScene();
 }

@@ -1,8 +1,11 @@
-// Creation of every scene object, and the music.
+// The third start-up stage: the shared pipeline, then every scene object,
+// then the music.
 #pragma once
 
 #include <array>
 
+// CreateSharedPipeline, then PopulateScene.
+bool InitializeScene();
 bool PopulateScene();
 
 // Where cube k of the field stands: rows along x, 10 apart in z; the first

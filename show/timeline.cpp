@@ -1,13 +1,13 @@
 #include "show/timeline.h"
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
-#include "objects/drawable_setup.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
-#include "render/shared_pipeline.h"
+#include "shared/cube_vertex.h"
+#include "shared/demo_state.h"
+#include "shared/drawable_setup.h"
 
 namespace {
 

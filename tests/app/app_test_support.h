@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/demo_state.h"
+#include "shared/demo_state.h"
 #include "win32/message_box.h"
 #include "win32/windows.h"
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
+#include "shared/demo_state.h"
 #include "tests/support/draw_trace.h"
 #include "tests/support/fake_drawable.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
 #include "objects/floor_quad.h"
+#include "shared/demo_state.h"
 #include "tests/support/draw_trace.h"
 #include "tests/support/fake_drawable.h"
 

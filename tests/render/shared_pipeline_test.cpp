@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "../d3dx10/forwarding_device.h"
-#include "app/demo_state.h"
-#include "d3d10/gl_bridge.h"
 #include "camera/camera.h"
+#include "d3d10/gl_bridge.h"
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
+#include "shared/cube_vertex.h"
+#include "shared/demo_state.h"
+#include "show/population.h"
 #include "tests/support/show_window.h"
 #include "win32/message_box.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
 #include "d3d10/gl_bridge.h"
 #include "render/direct3d.h"
+#include "shared/demo_state.h"
 #include "tests/support/show_window.h"
 
 namespace {

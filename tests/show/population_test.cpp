@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_state.h"
 #include "app/release.h"
 #include "camera/camera.h"
 #include "objects/field_cube.h"
@@ -21,6 +20,7 @@
 #include "particles/particle_emitter.h"
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
+#include "shared/demo_state.h"
 #include "show/population.h"
 #include "tests/support/show_window.h"
 #include "win32/message_box.h"

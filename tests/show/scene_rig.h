@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/demo_state.h"
 #include "camera/camera.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
+#include "shared/demo_state.h"
 #include "show/timeline.h"
 #include "tests/support/fake_drawable.h"
 #include "win32/platform_clock.h"

@@ -1,4 +1,4 @@
-#include "objects/drawable_setup.h"
+#include "shared/drawable_setup.h"
 
 #include <string>
 

@@ -1,3 +1,0 @@
-#include "app/demo_state.h"
-
-DemoStateRecord DemoState;

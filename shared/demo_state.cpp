@@ -1,0 +1,3 @@
+#include "shared/demo_state.h"
+
+DemoStateRecord DemoState;
