@@ -91,11 +91,6 @@ LRESULT DispatchMessageW(const MSG* msg) {
     return record->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE) DestroyWindow(window);
-    return 0;
-}
-
 void PostQuitMessage(int exitCode) {
     MSG msg{};
     msg.message = WM_QUIT;

@@ -92,6 +92,12 @@ BOOL DestroyWindow(HWND window) {
     return TRUE;
 }
 
+// Beside DestroyWindow: WM_CLOSE is the one message whose default ends a window.
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) DestroyWindow(window);
+    return 0;
+}
+
 namespace platform {
 
 SDL_Window* SdlWindowFromHwnd(HWND window) {
