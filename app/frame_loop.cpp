@@ -5,6 +5,8 @@
 
 namespace {
 
+// DrawFrame in the show; SetFrameFunction swaps it (tests, before the loop
+// runs). Read by RunFrameLoop on every pass that finds the queue empty.
 FrameFunction frameFunction = DrawFrame;
 
 int64_t ReadCounter() {

@@ -4,7 +4,8 @@
 
 namespace crt {
 namespace {
-// The unseeded runtime starts as if seeded with 1.
+// The unseeded runtime starts as if seeded with 1. Written by rand (every
+// particle spawn) and srand (tests only); one sequence for the whole process.
 uint32_t state = 1;
 }  // namespace
 

@@ -2,6 +2,28 @@
 // implemented on OpenGL 3.3 core in this folder. Names, values and signatures
 // are the platform's; interfaces are abstract classes with reference counts so
 // that tests can put a recording device under the show's code.
+//
+// What the layer implements:
+//   - D3D10CreateDeviceAndSwapChain: one hardware device on the default
+//     adapter, with a swap chain of R8G8B8A8_UNORM on a window of win32/.
+//   - Buffers: vertex, index and constant; default, immutable and dynamic
+//     usage; Map with WRITE_DISCARD (never waits: storage is renamed) and
+//     WRITE_NO_OVERWRITE.
+//   - 2D textures of R8G8B8A8_UNORM with any mip count, D24_UNORM_S8_UINT
+//     depth-stencil textures of one level; render-target, depth-stencil and
+//     shader-resource views of them.
+//   - Input layouts of float, R8G8B8A8_UNORM and R32_UINT elements, matched
+//     by semantic against a pass's input signature.
+//   - Blend and rasterizer states, viewports, the input-assembler bindings,
+//     clears, Draw and DrawIndexed (32-bit indices), ClearState, Present.
+//   - State reaches GL lazily, at the next draw, and only where it differs.
+// What it refuses with E_NOTIMPL (valid Direct3D 10, not made here):
+//   - multisampling (sample count other than 1, or a quality level);
+//   - staging resources; buffers bound as shader resources or stream output;
+//   - texture arrays, dynamic or misc-flagged textures, depth-stencil
+//     textures with mips or initial data;
+//   - views of a mip level other than 0, or of part of the chain.
+// Bad descriptions get E_INVALIDARG; neither refusal creates anything.
 #pragma once
 
 #include <cstdint>

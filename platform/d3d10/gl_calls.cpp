@@ -5,6 +5,9 @@
 namespace d3d10gl {
 
 namespace {
+// Every GL error seen by AfterGlCall since the process began (checked builds
+// only; never reset), from the thread that holds the GL context. Tests compare
+// it before and after a case.
 uint64_t glErrorCount = 0;
 }
 

@@ -17,6 +17,8 @@ struct Observer {
     void* user = nullptr;
 };
 
+// Unset in the show. SetPresentObserver sets it (the capture tool before the
+// show starts, tests around a case); every Present calls it before the swap.
 Observer& TheObserver() {
     static Observer observer;
     return observer;

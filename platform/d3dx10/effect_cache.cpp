@@ -11,11 +11,15 @@ namespace {
 
 using Key = std::tuple<ID3D10Device*, unsigned, unsigned, std::string>;
 
+// Held by every look-up of the cache below, the layer's only lock.
 std::mutex& CacheMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
+// Written by FindOrBuildSharedEffect at each effect creation (expired entries
+// dropped, a newly built one added); read by LiveSharedEffectCount. The show
+// creates all its effects at start-up, on its window thread.
 std::map<Key, std::weak_ptr<SharedEffect>>& Cache() {
     static std::map<Key, std::weak_ptr<SharedEffect>> cache;
     return cache;

@@ -10,7 +10,8 @@ namespace d3dx10 {
 namespace {
 
 // The effect layer's own GL work happens at creation, outside any frame: it is
-// checked like the device's calls but counted apart.
+// checked like the device's calls but counted apart, in `calls`, which only
+// this function writes and nothing reads.
 void CheckGl(const char* what) {
     static d3d10gl::GlCounters calls;
     d3d10gl::AfterGlCall(&calls, what);

@@ -57,6 +57,8 @@ public:
 
 }  // namespace
 
+// One object of each kind for the whole process, handed to every caller: they
+// hold no state, so nothing ever writes them.
 ID3D10EffectVariable* InvalidVariable() {
     static InvalidPlainVariable variable;
     return &variable;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kSourceName = "fx";
 
+// glslang's process-wide set-up, run by the first compile and never undone.
 void InitializeGlslangOnce() {
     static std::once_flag once;
     std::call_once(once, [] { glslang::InitializeProcess(); });

@@ -29,7 +29,8 @@ constexpr int kMixChunk = 2048;
 
 // The show never releases its audio objects, and the music plays until the
 // process ends. Kept here, never destroyed, they stay reachable instead of
-// leaked, even during static destruction.
+// leaked, even during static destruction. Appended to by FMOD_System_Create
+// and System::createStream, never shrunk.
 std::vector<FMOD::System*>& Systems() {
     static auto* systems = new std::vector<FMOD::System*>();
     return *systems;
@@ -41,6 +42,7 @@ std::vector<FMOD::Sound*>& Sounds() {
 }
 
 // SDL_mixer has one music stream, so one channel handle serves every play.
+// Never written: playSound hands out its address.
 FMOD::Channel musicChannel;
 
 FMOD_RESULT CheckReadable(const char* path) {

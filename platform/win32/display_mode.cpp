@@ -7,6 +7,8 @@
 
 namespace platform {
 namespace {
+// Set by ChangeDisplaySettingsW (a mode: true, null: false); read by
+// CreateWindowExW when it makes a popup.
 bool coverDisplay = false;
 }
 

@@ -12,6 +12,8 @@
 namespace platform {
 namespace {
 
+// Empty in the show; set and cleared by tests through SetMessageBoxHandler to
+// answer boxes in place of the user. Read by every MessageBoxW/A.
 MessageBoxHandler& Handler() {
     static MessageBoxHandler handler;
     return handler;

@@ -13,6 +13,9 @@
 namespace platform {
 namespace {
 
+// The one queue of the process. Pushed by PostToQueue (PostQuitMessage) and by
+// PumpSdlEvents when PeekMessageW finds it dry; taken by PeekMessageW with
+// PM_REMOVE; purged by DestroyWindow. Window thread only.
 std::deque<MSG>& Queue() {
     static std::deque<MSG> queue;
     return queue;

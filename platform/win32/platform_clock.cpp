@@ -16,6 +16,9 @@ struct SteppedClock {
     int64_t now = 0;
 };
 
+// Inactive (the monotonic clock) unless UseSteppedClock turned it on: the
+// capture tool does at start, tests around a case. Moved on by every Present
+// (NotifyPresent) and by AdvanceSteppedClock; read by the counter calls.
 SteppedClock stepped;
 
 constexpr int64_t kMonotonicFrequency = 1000000000;

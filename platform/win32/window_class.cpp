@@ -3,7 +3,8 @@
 
 namespace {
 
-// Distinct non-null values; nothing draws them.
+// Distinct non-null values; nothing draws them. Never written: only their
+// addresses are handed out.
 char stockIcon;
 char stockCursor;
 

@@ -11,12 +11,14 @@ namespace {
 // Win32 hands out string atoms from 0xC000 up.
 constexpr WORD kFirstAtom = 0xC000;
 
+// Grown by RegisterClassExW, shrunk by UnregisterClassW; window thread only.
 std::vector<WindowClassRecord>& Classes() {
     static std::vector<WindowClassRecord> classes;
     return classes;
 }
 
 // Records are never freed: a handle must stay distinguishable after its window died.
+// Grown by CreateWindowExW; DestroyWindow marks a record dead. Window thread only.
 std::vector<std::unique_ptr<WindowRecord>>& Windows() {
     static std::vector<std::unique_ptr<WindowRecord>> windows;
     return windows;
