@@ -1,5 +1,6 @@
 // The one global record of the show. Everything starts zero, false or empty
-// (static storage); device handles hold one reference each.
+// (static storage); device handles hold one reference each. It sits at the
+// bottom of the show's folders, so that every layer that writes it can see it.
 //
 // Who writes what:
 //   window, ticksToSeconds, showFinished=false   InitializeWindow (app/window.cpp)
