@@ -1,3 +1,5 @@
+// The entry point: the three start-up stages in order, then the frame loop and
+// the release at exit.
 #include "app/frame_loop.h"
 #include "app/release.h"
 #include "app/window.h"
