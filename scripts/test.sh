@@ -5,3 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" RelWithDebInfo
 cd "$root/build"
 ctest --output-on-failure -j"$(nproc)"
+
+# Sanitizer stage (separate clang build folder): ASan+UBSan with leak checks
+# over the unit and GL tests, and the fuzz targets.
+"$root/scripts/test-sanitize.sh"

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "win32/message_box_child.h"
 #include "win32/wide_text.h"
 #include "win32/window_registry.h"
 
@@ -60,6 +61,7 @@ int ShowSdlBox(HWND owner, const MessageBoxRequest& request) {
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int chosen = -1;
+    BoxChildDiesWithShow tied;
     if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
         // No display: nobody can answer, so the default answer stands.
         return returnId;

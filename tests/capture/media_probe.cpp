@@ -27,7 +27,8 @@ std::vector<StreamInfo> ProbeStreams(const std::string& path) {
         if (value.size() >= 2 && value.front() == '"') value = value.substr(1, value.size() - 2);
         fields[index][line.substr(dot + 1, eq - dot - 1)] = value;
     }
-    for (auto& [index, f] : fields) {
+    for (auto& entry : fields) {
+        auto& f = entry.second;  // clang 14 cannot capture a structured binding
         StreamInfo s;
         s.type = f["codec_type"];
         s.codec = f["codec_name"];

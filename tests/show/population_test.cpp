@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -28,6 +29,39 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+void ReleaseHandles(std::initializer_list<IUnknown*> handles) {
+    for (IUnknown* h : handles)
+        if (h) h->Release();
+}
+
+template <class Emitter>
+void DeleteEmitter(Emitter* e) {
+    if (!e) return;
+    ReleaseHandles({e->effect, e->inputLayout, e->textureView, e->blendState, e->ccwFrontState, e->cwFrontState});
+    delete e;
+}
+
+// The show leaves these to the end of the process; a test must not, or the
+// leak check could not tell them from a real leak.
+void ReleaseWhatReleaseObjectsLeaves() {
+    ReleaseHandles({DemoState.depthStencilView, DemoState.depthStencilBuffer, DemoState.cubeIndexBuffer,
+                    DemoState.ccwFrontState, DemoState.cwFrontState});
+    if (FloorQuad* floor = DemoState.floorQuad) {
+        ReleaseHandles({floor->ccwFrontState, floor->cwFrontState});
+        delete floor;
+    }
+    for (FieldCube* cube : DemoState.cubeField) {
+        if (!cube) continue;
+        ReleaseHandles({cube->ccwFrontState, cube->cwFrontState});
+        delete cube;
+    }
+    for (ParticleEmitter* e : DemoState.emitters) DeleteEmitter(e);
+    DeleteEmitter(DemoState.finaleEmitter);
+    delete DemoState.sceneOneCamera;
+    delete DemoState.sceneTwoCamera;
+    delete DemoState.sceneThreeCamera;
+}
 
 class Population : public ::testing::Test {
 protected:
@@ -55,6 +89,7 @@ protected:
     void TearDown() override {
         Mix_HaltMusic();
         ReleaseObjects();
+        ReleaseWhatReleaseObjectsLeaves();
         DemoState = DemoStateRecord{};
         platform::SetMessageBoxHandler({});
         fs::current_path(home);
