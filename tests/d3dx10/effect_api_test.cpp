@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_path.h"
 #include "d3d10/input_signature.h"
@@ -47,7 +51,9 @@ TEST_F(EffectApi, FailuresReturnTheirCodes) {
               D3D10_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(reported, D3D10_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(effect, nullptr);
-    EXPECT_EQ(errors, nullptr);
+    ASSERT_NE(errors, nullptr);  // the missing file is named, as a compile error would be
+    errors->Release();
+    errors = nullptr;
 
     EXPECT_EQ(Create(ShowEffect(), &effect, &errors, "fx_5_0"), E_INVALIDARG);
     EXPECT_EQ(Create(ShowEffect(), &effect, &errors, "fx_4_1"), E_INVALIDARG);
@@ -82,6 +88,41 @@ TEST_F(EffectApi, BrokenFileGivesTheCompilerTextInABlob) {
     EXPECT_EQ(Create(binary, &effect, &errors), E_FAIL);
     ASSERT_NE(errors, nullptr);
     errors->Release();
+}
+
+struct UnreadableFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    HRESULT expected;
+    const char* line;  // after "<path>: error: "
+};
+
+TEST_F(EffectApi, UnreadableFilesGiveOneLineNamingTheFileAndWhy) {
+    const UnreadableFile cases[] = {
+        {"missing", [](const std::string&) {}, D3D10_ERROR_FILE_NOT_FOUND,
+         "cannot open the file: No such file or directory"},
+        {"16 MiB and a byte", [](const std::string& p) {
+             std::ofstream(p, std::ios::binary).close();
+             std::filesystem::resize_file(p, (16u << 20) + 1);
+         },
+         E_FAIL, "the file is larger than 16 MiB"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, E_FAIL,
+         "cannot read the file: Is a directory"},
+    };
+    for (const UnreadableFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = showtest::TempPath(std::string("unreadable ") + c.name + ".fx");
+        std::filesystem::remove_all(path);
+        c.make(path);
+        ID3D10Effect* effect = reinterpret_cast<ID3D10Effect*>(1);
+        ID3D10Blob* errors = nullptr;
+        EXPECT_EQ(Create(path, &effect, &errors), c.expected);
+        EXPECT_EQ(effect, nullptr);
+        ASSERT_NE(errors, nullptr);
+        EXPECT_EQ(static_cast<const char*>(errors->GetBufferPointer()), path + ": error: " + c.line + "\n");
+        errors->Release();
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST_F(EffectApi, UnknownNamesAreInvalidObjectsThatDoNothing) {
