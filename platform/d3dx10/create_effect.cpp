@@ -41,7 +41,7 @@ HRESULT CreateEffect(LPCWSTR fileName, const D3D10_SHADER_MACRO* defines, ID3D10
         if (errors) *errors = new d3dx10::TextBlob(d3dx10::FormatMessages(name, messages));
         return E_FAIL;
     }
-    *effect = new d3dx10::Effect(device, std::move(shared));
+    *effect = new d3dx10::Effect(device, std::move(shared), name);
     return S_OK;
 }
 

@@ -125,6 +125,53 @@ TEST_F(EffectApi, UnreadableFilesGiveOneLineNamingTheFileAndWhy) {
     }
 }
 
+struct MissingNames {
+    const char* name;
+    std::string text;
+    std::vector<std::string> warnings;  // after "<path>: warning: no "
+};
+
+TEST_F(EffectApi, NamesTheShowAsksForAndTheEffectLacksAreWarnedOnceEach) {
+    const std::string solidTech =
+        "matrix WVP;\n"
+        "float4 VS(float3 p : POSITION) : SV_Position { return mul(float4(p, 1), WVP); }\n"
+        "float4 PS() : SV_Target { return 1; }\n"
+        "technique10 Tech { pass P0 { SetVertexShader(CompileShader(vs_4_0, VS()));"
+        " SetPixelShader(CompileShader(ps_4_0, PS())); } }\n";
+    std::string otherName = solidTech;
+    otherName.replace(otherName.find("Tech"), 4, "Other");
+    const MissingNames cases[] = {
+        {"empty", "", {"technique \"Tech\"", "variable \"WVP\"", "variable \"DiffuseMap\""}},
+        {"other technique", otherName, {"technique \"Tech\"", "variable \"DiffuseMap\""}},
+        {"no texture", solidTech, {"variable \"DiffuseMap\""}},
+    };
+    for (const MissingNames& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(std::string("lacking ") + c.name + ".fx", c.text);
+        ::testing::internal::CaptureStderr();
+        // Every drawable of the show asks for the same names from its own instance.
+        for (int instance = 0; instance < 3; ++instance) {
+            ID3D10Effect* effect = nullptr;
+            ASSERT_EQ(Create(path, &effect), S_OK);
+            effect->GetTechniqueByName("Tech")->GetPassByIndex(0);
+            effect->GetVariableByName("WVP")->AsMatrix();
+            effect->GetVariableByName("DiffuseMap")->AsShaderResource();
+            effect->Release();
+        }
+        std::string expected;
+        for (const std::string& w : c.warnings) expected += path + ": warning: no " + w + "\n";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected);
+    }
+    ::testing::internal::CaptureStderr();
+    ID3D10Effect* complete = nullptr;
+    ASSERT_EQ(Create(ShowEffect(), &complete), S_OK);
+    complete->GetTechniqueByName("Tech")->GetPassByIndex(0);
+    complete->GetVariableByName("WVP");
+    complete->GetVariableByName("DiffuseMap");
+    complete->Release();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(EffectApi, UnknownNamesAreInvalidObjectsThatDoNothing) {
     ID3D10Effect* effect = nullptr;
     ASSERT_EQ(Create(ShowEffect(), &effect), S_OK);
