@@ -8,6 +8,7 @@
 #   e2e_screenshot ID FILE      saves what a window shows (PNG, ImageMagick's import)
 #   e2e_close_window ID         asks a window to close, as a window manager's close button does
 #   e2e_wait_exit SECONDS       waits for the show to end; sets SHOW_RC
+#   e2e_quit_with_yes ID        Esc in the show's window, Return (Yes) in the question; exit 0
 #   e2e_fail MESSAGE            prints the show's stderr and exits 1
 #   e2e_run_to_end              runs the show under Xvfb until it ends: exit 0, after 120 s
 #                               at the least (E2E_ELAPSED, in seconds)
@@ -168,6 +169,15 @@ e2e_wait_exit() {
   wait "$SHOW_PID"
   SHOW_RC=$?
   SHOW_PID=""
+}
+
+e2e_quit_with_yes() {
+  e2e_focus_and_key "$1" Escape
+  local box
+  box=$(e2e_wait_title "Really?") || exit 1
+  e2e_focus_and_key "$box" Return
+  e2e_wait_exit 60
+  [ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC after Yes"
 }
 
 e2e_run_to_end() {

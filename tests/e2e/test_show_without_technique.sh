@@ -14,11 +14,7 @@ e2e_start_show
 window=$(e2e_wait_window firstwindow) || exit 1
 sleep 2
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show stopped by itself"
-e2e_focus_and_key "$window" Escape
-box=$(e2e_wait_title "Really?") || exit 1
-e2e_focus_and_key "$box" Return
-e2e_wait_exit 60
-[ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC"
+e2e_quit_with_yes "$window"
 
 err="$E2E_TMP/show.err"
 [ "$(grep -cx 'Effects.fx: warning: no technique "Tech"' "$err")" -eq 1 ] || e2e_fail "not one warning for Tech"
