@@ -5,12 +5,14 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 
-# name | how Effects.fx is made | the boxes' first lines, as extended regular expressions split by " ;; "
+# name | how Effects.fx is made | environment | the boxes' first lines, as extended
+# regular expressions split by " ;; "
 cases=(
-  "no display|shipped|Error: Error creating window ;; Error: Window Initialization - Failed"
-  "broken Effects.fx|typo|Error: Effects\.fx\([0-9]+,[0-9]+\): error: .*outptu.* ;; Error: Scene Initialization - Failed"
-  "missing Effects.fx|missing|Error: Effects\.fx: error: cannot open the file: No such file or directory ;; Error: Scene Initialization - Failed"
-  "too large Effects.fx|17 MiB|Error: Effects\.fx: error: the file is larger than 16 MiB ;; Error: Scene Initialization - Failed"
+  "no display|shipped|DISPLAY=|Error: Error creating window ;; Error: Window Initialization - Failed"
+  "no OpenGL 3.3|shipped|MESA_GL_VERSION_OVERRIDE=3.1|Error: Direct3D Initialization - Failed"
+  "broken Effects.fx|typo||Error: Effects\.fx\([0-9]+,[0-9]+\): error: .*outptu.* ;; Error: Scene Initialization - Failed"
+  "missing Effects.fx|missing||Error: Effects\.fx: error: cannot open the file: No such file or directory ;; Error: Scene Initialization - Failed"
+  "too large Effects.fx|17 MiB||Error: Effects\.fx: error: the file is larger than 16 MiB ;; Error: Scene Initialization - Failed"
 )
 
 grep -q "return output;" "$BIN_DIR/Effects.fx" || e2e_fail "Effects.fx changed: pick another typo"
@@ -41,17 +43,20 @@ answer_boxes() {
 
 n=0
 for row in "${cases[@]}"; do
-  IFS='|' read -r name how boxes <<<"$row"
+  IFS='|' read -r name how environment boxes <<<"$row"
   n=$((n + 1))
   BIN_DIR="$E2E_TMP/case$n"
   mkdir "$BIN_DIR" && cp -p "$shipped_bin/show" "$shipped_bin"/*.jpg "$shipped_bin"/*.mp3 "$BIN_DIR/" ||
     e2e_fail "$name: could not copy the show"
   make_effect "$how" "$BIN_DIR/Effects.fx"
-  if [ "$name" = "no display" ]; then
+  if [ "$environment" = "DISPLAY=" ]; then
+    # Nobody can answer a box there: each returns at once.
     (unset DISPLAY; cd "$BIN_DIR" && exec timeout 60 ./show) >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err"
     SHOW_RC=$?
   else
+    [ -n "$environment" ] && export "${environment?}"
     e2e_start_show
+    [ -n "$environment" ] && unset "${environment%%=*}"
     answer_boxes
     e2e_wait_exit 60
   fi
