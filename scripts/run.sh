@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the show and runs it from build/bin, where its files are.
-# Without a display it records the show to build/show.mp4 instead.
+# Builds the show (Release, in build/, apart from the tests' build-tests/) and
+# runs it from build/bin, where its files are. Without a display it records the
+# show to build/show.mp4 instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh" Release
+"$root/scripts/build.sh" Release "$root/build" show show-capture
 cd "$root/build/bin"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ./show

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Builds the show with its tests (GL error checks on) and runs the whole suite.
+# Builds the show with its tests (GL error checks on) into build-tests/ and runs
+# the whole suite; build/ stays the Release build that run.sh uses.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh" RelWithDebInfo
-cd "$root/build"
+tests="$root/build-tests"
+
+"$root/scripts/build.sh" RelWithDebInfo "$tests"
+
+cd "$tests"
 ctest --output-on-failure -j"$(nproc)"
 
 # Sanitizer stage (separate clang build folder): ASan+UBSan with leak checks
 # over the unit and GL tests, and the fuzz targets.
 "$root/scripts/test-sanitize.sh"
+
+# The run command's Release build in build/, so that run.sh starts at once after
+# the tests.
+"$root/scripts/build.sh" Release "$root/build" show show-capture

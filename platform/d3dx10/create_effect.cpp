@@ -22,10 +22,12 @@ HRESULT CreateEffect(LPCWSTR fileName, const D3D10_SHADER_MACRO* defines, ID3D10
 
     const std::string name = d3dx10::FileNameUtf8(fileName);
     std::vector<uint8_t> bytes;
-    switch (d3dx10::ReadWholeFile(name, kMaxEffectFileBytes, &bytes)) {
-        case d3dx10::ReadResult::Ok: break;
-        case d3dx10::ReadResult::NotFound: return D3D10_ERROR_FILE_NOT_FOUND;
-        default: return E_FAIL;
+    std::string why;
+    const d3dx10::ReadResult read = d3dx10::ReadWholeFile(name, kMaxEffectFileBytes, &bytes, &why);
+    if (read != d3dx10::ReadResult::Ok) {
+        // Named like a compile error, so that the user sees which file and why.
+        if (errors) *errors = new d3dx10::TextBlob(name + ": error: " + why + "\n");
+        return read == d3dx10::ReadResult::NotFound ? D3D10_ERROR_FILE_NOT_FOUND : E_FAIL;
     }
     std::string text(bytes.begin(), bytes.end());
     if (text.find('\0') != std::string::npos) {
@@ -39,7 +41,7 @@ HRESULT CreateEffect(LPCWSTR fileName, const D3D10_SHADER_MACRO* defines, ID3D10
         if (errors) *errors = new d3dx10::TextBlob(d3dx10::FormatMessages(name, messages));
         return E_FAIL;
     }
-    *effect = new d3dx10::Effect(device, std::move(shared));
+    *effect = new d3dx10::Effect(device, std::move(shared), name);
     return S_OK;
 }
 

@@ -1,8 +1,10 @@
 #include "d3dx10/effect.h"
 
-#include "d3d10/gl_calls.h"
+#include <cstdio>
+#include <mutex>
+#include <set>
 
-#include <cstring>
+#include "d3d10/gl_calls.h"
 
 namespace d3dx10 {
 
@@ -22,7 +24,8 @@ HRESULT EffectPass::Apply(UINT) {
     return S_OK;
 }
 
-EffectTechnique::EffectTechnique(Effect* effect, const TechniqueProgram* program) : program_(program) {
+EffectTechnique::EffectTechnique(Effect* effect, const TechniqueProgram* program)
+    : effect_(effect), program_(program) {
     for (const auto& pass : program->passes) passes_.push_back(std::make_unique<EffectPass>(effect, &pass));
 }
 
@@ -35,18 +38,21 @@ HRESULT EffectTechnique::GetDesc(D3D10_TECHNIQUE_DESC* desc) {
 }
 
 ID3D10EffectPass* EffectTechnique::GetPassByIndex(UINT index) {
-    return index < passes_.size() ? passes_[index].get() : InvalidPass();
+    if (index < passes_.size()) return passes_[index].get();
+    effect_->WarnMissing("pass " + std::to_string(index) + " in technique \"" + program_->name + "\"");
+    return InvalidPass();
 }
 
 ID3D10EffectPass* EffectTechnique::GetPassByName(LPCSTR name) {
     if (!name) return InvalidPass();
     for (size_t i = 0; i < passes_.size(); ++i)
         if (program_->passes[i].name == name) return passes_[i].get();
+    effect_->WarnMissing("pass \"" + std::string(name) + "\" in technique \"" + program_->name + "\"");
     return InvalidPass();
 }
 
-Effect::Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared)
-    : device_(device), shared_(std::move(shared)) {
+Effect::Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared, std::string fileName)
+    : device_(device), shared_(std::move(shared)), fileName_(std::move(fileName)) {
     device_->AddRef();
     const EffectSource& source = shared_->source();
     for (const auto& block : source.blocks) values_.blocks.emplace_back((block.size + 15u) & ~15u, uint8_t{0});
@@ -133,6 +139,7 @@ ID3D10EffectTechnique* Effect::GetTechniqueByName(LPCSTR name) {
     const auto& programs = shared_->techniques();
     for (size_t i = 0; i < programs.size(); ++i)
         if (programs[i].name == name) return techniques_[i].get();
+    WarnMissing("technique \"" + std::string(name) + "\"");
     return InvalidTechnique();
 }
 
@@ -145,7 +152,18 @@ ID3D10EffectVariable* Effect::GetVariableByName(LPCSTR name) {
     const auto& infos = shared_->source().variables;
     for (size_t i = 0; i < infos.size(); ++i)
         if (infos[i].name == name) return variables_[i];
+    WarnMissing("variable \"" + std::string(name) + "\"");
     return InvalidVariable();
+}
+
+void Effect::WarnMissing(const std::string& what) const {
+    static std::mutex mutex;
+    static std::set<std::string> warned;
+    const std::string line = fileName_ + ": warning: no " + what;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!warned.insert(line).second) return;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
 }
 
 void Effect::ApplyPass(const PassProgram& pass) {

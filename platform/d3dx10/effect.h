@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "d3d10/d3d10effect.h"
@@ -35,14 +36,16 @@ public:
     ID3D10EffectPass* GetPassByName(LPCSTR name) override;
 
 private:
+    Effect* effect_;
     const TechniqueProgram* program_;
     std::vector<std::unique_ptr<EffectPass>> passes_;
 };
 
 class Effect final : public ID3D10Effect {
 public:
-    // Holds a reference to `device` for as long as it lives.
-    Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared);
+    // Holds a reference to `device` for as long as it lives. `fileName` names
+    // the effect in warnings about names it lacks.
+    Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared, std::string fileName);
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
     ULONG AddRef() override;
@@ -58,6 +61,9 @@ public:
     // Binds a pass's program, this instance's uniform blocks and textures.
     void ApplyPass(const PassProgram& pass);
     const SharedEffect& shared() const { return *shared_; }
+    // One stderr line per file and missing name, however many instances ask:
+    // the effect still works, as the runtime's does, but not silently.
+    void WarnMissing(const std::string& what) const;
 
 private:
     ~Effect() override;
@@ -65,6 +71,7 @@ private:
     std::atomic<ULONG> refs_{1};
     ID3D10Device* device_;
     std::shared_ptr<SharedEffect> shared_;
+    std::string fileName_;
     EffectValues values_;
     std::vector<uint32_t> glBuffers_;  // one per uniform block
     d3d10gl::GlCounters glCalls_;      // creation and release, outside frames

@@ -1,26 +1,73 @@
 #include "d3dx10/file_data.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <cstring>
 
 #include "win32/wide_text.h"
 
 namespace d3dx10 {
+namespace {
 
-ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>* data) {
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+ReadResult Fail(ReadResult result, std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+    return result;
+}
+
+std::string SizeText(size_t bytes) {
+    if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>* data, std::string* why) {
     data->clear();
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return errno == ENOENT || errno == ENOTDIR ? ReadResult::NotFound : ReadResult::Failed;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return ReadResult::Failed;
-    const long size = std::ftell(file.get());
-    if (size < 0) return ReadResult::Failed;
-    if (static_cast<unsigned long>(size) > maxBytes) return ReadResult::TooLarge;
-    if (std::fseek(file.get(), 0, SEEK_SET) != 0) return ReadResult::Failed;
-    data->resize(static_cast<size_t>(size));
-    if (size > 0 && std::fread(data->data(), 1, data->size(), file.get()) != data->size()) {
-        data->clear();
-        return ReadResult::Failed;
+    if (why) why->clear();
+    // Non-blocking, so that a named pipe cannot hang the open.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
+        const int error = errno;
+        const ReadResult result = error == ENOENT || error == ENOTDIR ? ReadResult::NotFound : ReadResult::Failed;
+        return Fail(result, why, std::string("cannot open the file: ") + std::strerror(error));
+    }
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0)
+        return Fail(ReadResult::Failed, why, std::string("cannot read the file: ") + std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        return Fail(ReadResult::Failed, why, std::string("cannot read the file: ") + std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode)) return Fail(ReadResult::Failed, why, "cannot read the file: not a regular file");
+    if (static_cast<uintmax_t>(info.st_size) > maxBytes)
+        return Fail(ReadResult::TooLarge, why, "the file is larger than " + SizeText(maxBytes));
+    data->resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < data->size()) {
+        const ssize_t got = read(file.get(), data->data() + done, data->size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            data->clear();
+            return Fail(ReadResult::Failed, why,
+                        got < 0 ? std::string("cannot read the file: ") + std::strerror(errno)
+                                : std::string("cannot read the file: it became shorter while read"));
+        }
+        done += static_cast<size_t>(got);
     }
     return ReadResult::Ok;
 }

@@ -12,7 +12,10 @@ namespace d3dx10 {
 enum class ReadResult { Ok, NotFound, TooLarge, Failed };
 
 // Reads the whole file; files above `maxBytes` are refused before reading.
-ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>* data);
+// `why`, when given, gets one line for a failure, without the file's name:
+// "cannot open the file: No such file or directory", "the file is larger than 16 MiB".
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>* data,
+                         std::string* why = nullptr);
 
 // The file name as UTF-8, for opening and for messages.
 std::string FileNameUtf8(LPCWSTR name);

@@ -3,11 +3,14 @@
 // audio thread, so nothing here is called again once the music plays.
 #include "fmod/fmod.hpp"
 
+#include "fmod/audio_device.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace FMOD {
@@ -66,9 +69,11 @@ namespace FMOD {
 FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDriverData) {
     if (initialised) return FMOD_ERR_INITIALIZED;
     if (maxChannels < 0) return FMOD_ERR_INVALID_PARAM;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return FMOD_ERR_OUTPUT_INIT;
-    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixChunk) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string failure;
+    if (!platform::OpenMixerDevice(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixChunk, &failure)) {
+        // The show goes on without music; a user at a terminal learns why.
+        std::fprintf(stderr, "Sound: %s: the show plays silently\n", failure.c_str());
+        std::fflush(stderr);
         return FMOD_ERR_OUTPUT_INIT;
     }
     Mix_AllocateChannels(maxChannels);

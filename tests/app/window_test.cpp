@@ -54,7 +54,7 @@ TEST_F(ShellTest, TakenClassFailsBeforeTheDisplayIsTouched) {
 TEST_F(ShellTest, WinMainStopsAtAFailedWindowStage) {
     RegisterFirstWindowElsewhere();
     char instance;
-    EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, nullptr, SW_SHOWDEFAULT), 0);
+    EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(&instance), nullptr, nullptr, SW_SHOWDEFAULT), 1);
     ASSERT_EQ(boxes.size(), 2u);
     ExpectBox(boxes[0], "Error", "Error registering class", MB_ICONERROR);
     ExpectBox(boxes[1], "Error", "Window Initialization - Failed", MB_OK);

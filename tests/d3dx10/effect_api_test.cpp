@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_path.h"
 #include "d3d10/input_signature.h"
@@ -47,7 +51,9 @@ TEST_F(EffectApi, FailuresReturnTheirCodes) {
               D3D10_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(reported, D3D10_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(effect, nullptr);
-    EXPECT_EQ(errors, nullptr);
+    ASSERT_NE(errors, nullptr);  // the missing file is named, as a compile error would be
+    errors->Release();
+    errors = nullptr;
 
     EXPECT_EQ(Create(ShowEffect(), &effect, &errors, "fx_5_0"), E_INVALIDARG);
     EXPECT_EQ(Create(ShowEffect(), &effect, &errors, "fx_4_1"), E_INVALIDARG);
@@ -82,6 +88,88 @@ TEST_F(EffectApi, BrokenFileGivesTheCompilerTextInABlob) {
     EXPECT_EQ(Create(binary, &effect, &errors), E_FAIL);
     ASSERT_NE(errors, nullptr);
     errors->Release();
+}
+
+struct UnreadableFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    HRESULT expected;
+    const char* line;  // after "<path>: error: "
+};
+
+TEST_F(EffectApi, UnreadableFilesGiveOneLineNamingTheFileAndWhy) {
+    const UnreadableFile cases[] = {
+        {"missing", [](const std::string&) {}, D3D10_ERROR_FILE_NOT_FOUND,
+         "cannot open the file: No such file or directory"},
+        {"16 MiB and a byte", [](const std::string& p) {
+             std::ofstream(p, std::ios::binary).close();
+             std::filesystem::resize_file(p, (16u << 20) + 1);
+         },
+         E_FAIL, "the file is larger than 16 MiB"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, E_FAIL,
+         "cannot read the file: Is a directory"},
+    };
+    for (const UnreadableFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = showtest::TempPath(std::string("unreadable ") + c.name + ".fx");
+        std::filesystem::remove_all(path);
+        c.make(path);
+        ID3D10Effect* effect = reinterpret_cast<ID3D10Effect*>(1);
+        ID3D10Blob* errors = nullptr;
+        EXPECT_EQ(Create(path, &effect, &errors), c.expected);
+        EXPECT_EQ(effect, nullptr);
+        ASSERT_NE(errors, nullptr);
+        EXPECT_EQ(static_cast<const char*>(errors->GetBufferPointer()), path + ": error: " + c.line + "\n");
+        errors->Release();
+        std::filesystem::remove_all(path);
+    }
+}
+
+struct MissingNames {
+    const char* name;
+    std::string text;
+    std::vector<std::string> warnings;  // after "<path>: warning: no "
+};
+
+TEST_F(EffectApi, NamesTheShowAsksForAndTheEffectLacksAreWarnedOnceEach) {
+    const std::string solidTech =
+        "matrix WVP;\n"
+        "float4 VS(float3 p : POSITION) : SV_Position { return mul(float4(p, 1), WVP); }\n"
+        "float4 PS() : SV_Target { return 1; }\n"
+        "technique10 Tech { pass P0 { SetVertexShader(CompileShader(vs_4_0, VS()));"
+        " SetPixelShader(CompileShader(ps_4_0, PS())); } }\n";
+    std::string otherName = solidTech;
+    otherName.replace(otherName.find("Tech"), 4, "Other");
+    const MissingNames cases[] = {
+        {"empty", "", {"technique \"Tech\"", "variable \"WVP\"", "variable \"DiffuseMap\""}},
+        {"other technique", otherName, {"technique \"Tech\"", "variable \"DiffuseMap\""}},
+        {"no texture", solidTech, {"variable \"DiffuseMap\""}},
+    };
+    for (const MissingNames& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(std::string("lacking ") + c.name + ".fx", c.text);
+        ::testing::internal::CaptureStderr();
+        // Every drawable of the show asks for the same names from its own instance.
+        for (int instance = 0; instance < 3; ++instance) {
+            ID3D10Effect* effect = nullptr;
+            ASSERT_EQ(Create(path, &effect), S_OK);
+            effect->GetTechniqueByName("Tech")->GetPassByIndex(0);
+            effect->GetVariableByName("WVP")->AsMatrix();
+            effect->GetVariableByName("DiffuseMap")->AsShaderResource();
+            effect->Release();
+        }
+        std::string expected;
+        for (const std::string& w : c.warnings) expected += path + ": warning: no " + w + "\n";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), expected);
+    }
+    ::testing::internal::CaptureStderr();
+    ID3D10Effect* complete = nullptr;
+    ASSERT_EQ(Create(ShowEffect(), &complete), S_OK);
+    complete->GetTechniqueByName("Tech")->GetPassByIndex(0);
+    complete->GetVariableByName("WVP");
+    complete->GetVariableByName("DiffuseMap");
+    complete->Release();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(EffectApi, UnknownNamesAreInvalidObjectsThatDoNothing) {

@@ -6,7 +6,9 @@
 #   e2e_wait_gone TITLE         waits until no window has that title
 #   e2e_focus_and_key ID KEY    focuses a window and presses a key (xdotool names)
 #   e2e_screenshot ID FILE      saves what a window shows (PNG, ImageMagick's import)
+#   e2e_close_window ID         asks a window to close, as a window manager's close button does
 #   e2e_wait_exit SECONDS       waits for the show to end; sets SHOW_RC
+#   e2e_quit_with_yes ID        Esc in the show's window, Return (Yes) in the question; exit 0
 #   e2e_fail MESSAGE            prints the show's stderr and exits 1
 #   e2e_run_to_end              runs the show under Xvfb until it ends: exit 0, after 120 s
 #                               at the least (E2E_ELAPSED, in seconds)
@@ -125,6 +127,41 @@ e2e_screenshot() {
   import -window "$1" "$2" || e2e_fail "no screenshot of window $1"
 }
 
+# WM_DELETE_WINDOW through libX11 (there is no window manager to ask).
+e2e_close_window() {
+  python3 - "$1" <<'PY' || e2e_fail "could not ask window $1 to close"
+import ctypes, ctypes.util, os, sys
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(os.environ["DISPLAY"].encode())
+if not display:
+    sys.exit(1)
+event = Event()
+event.client.type = 33  # ClientMessage
+event.client.window = int(sys.argv[1], 0)
+event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.client.format = 32
+event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+if not x.XSendEvent(display, event.client.window, 0, 0, ctypes.byref(event)):
+    sys.exit(1)
+x.XFlush(display)
+PY
+}
+
 e2e_wait_exit() {
   local seconds=$1
   _e2e_ended() { ! kill -0 "$SHOW_PID" 2>/dev/null; }
@@ -132,6 +169,15 @@ e2e_wait_exit() {
   wait "$SHOW_PID"
   SHOW_RC=$?
   SHOW_PID=""
+}
+
+e2e_quit_with_yes() {
+  e2e_focus_and_key "$1" Escape
+  local box
+  box=$(e2e_wait_title "Really?") || exit 1
+  e2e_focus_and_key "$box" Return
+  e2e_wait_exit 60
+  [ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC after Yes"
 }
 
 e2e_run_to_end() {

@@ -15,10 +15,6 @@ e2e_wait_gone "Really?"
 sleep 1
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "No ended the show"
 
-e2e_focus_and_key "$window" Escape
-box=$(e2e_wait_title "Really?") || exit 1
-e2e_focus_and_key "$box" Return
-e2e_wait_exit 60
-[ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC after Yes"
+e2e_quit_with_yes "$window"
 [ "$(grep -c "Really?" "$E2E_TMP/show.err")" -eq 2 ] || e2e_fail "expected exactly two questions"
 echo "PASS"

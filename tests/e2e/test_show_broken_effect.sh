@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # With a typo in Effects.fx the compiler's text comes first, in a box of its
 # own, then "Scene Initialization - Failed"; both reach stderr, the show never
-# starts and the exit code is 0.
+# starts and the exit code is 1.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 copy="$E2E_TMP/bin"
@@ -23,7 +23,7 @@ e2e_poll 30 _stage_line || e2e_fail "no stage message after the compiler's box"
 box=$(e2e_wait_title "Error") || exit 1
 e2e_focus_and_key "$box" Return
 e2e_wait_exit 60
-[ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC"
+[ "$SHOW_RC" -eq 1 ] || e2e_fail "exit code $SHOW_RC"
 
 err="$E2E_TMP/show.err"
 compiler=$(grep -n "Effects.fx([0-9]*,[0-9]*): error: .*outptu" "$err" | head -1 | cut -d: -f1)
