@@ -244,4 +244,22 @@ void GlStateCache::ForgetFramebuffer(GLuint fbo) {
     if (readFbo_.Is(fbo)) readFbo_.Update(0);
 }
 
+void GlStateCache::ForgetProgram(GLuint program) {
+    // A deleted program in use stays in use until another is; its uniforms
+    // go with it, and a new program may get the same name.
+    if (program_.Is(program)) program_.Forget();
+    for (auto it = uniforms_.begin(); it != uniforms_.end();) {
+        if (static_cast<GLuint>(it->first >> 32) == program)
+            it = uniforms_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void GlStateCache::ForgetSampler(GLuint sampler) {
+    // Deleting a sampler unbinds it from every unit.
+    for (auto& unit : samplers_)
+        if (unit.Is(sampler)) unit.Update(0);
+}
+
 }  // namespace d3d10gl

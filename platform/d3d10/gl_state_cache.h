@@ -88,6 +88,8 @@ public:
     void ForgetTexture(GLuint texture);
     void ForgetVertexArray(GLuint vao);
     void ForgetFramebuffer(GLuint fbo);
+    void ForgetProgram(GLuint program);
+    void ForgetSampler(GLuint sampler);
 
     GlCounters* Counters() const { return counters_; }
 

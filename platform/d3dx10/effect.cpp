@@ -1,7 +1,5 @@
 #include "d3dx10/effect.h"
 
-#include "d3d10/gl_calls.h"
-
 #include <cstring>
 
 namespace d3dx10 {
@@ -55,8 +53,7 @@ Effect::Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared)
     if (d3d10gl::GlDevice* gl = shared_->gl()) {
         gl->MakeCurrent();
         glBuffers_.resize(source.blocks.size());
-        if (!glBuffers_.empty()) glGenBuffers(static_cast<GLsizei>(glBuffers_.size()), glBuffers_.data());
-        d3d10gl::AfterGlCall(&glCalls_, "glGenBuffers for effect constants");
+        gl->CreateUniformBuffers(static_cast<uint32_t>(glBuffers_.size()), glBuffers_.data());
     }
     for (const auto& technique : shared_->techniques())
         techniques_.push_back(std::make_unique<EffectTechnique>(this, &technique));
@@ -83,12 +80,8 @@ Effect::~Effect() {
         if (view) view->Release();
     if (d3d10gl::GlDevice* gl = shared_->gl(); gl && !glBuffers_.empty()) {
         gl->MakeCurrent();
-        // Neither the device's bindings nor what it believes GL holds may keep
-        // a name GL can hand out again.
-        for (uint32_t point = 0; point < glBuffers_.size(); ++point) gl->SetUniformBuffer(point, 0);
-        glDeleteBuffers(static_cast<GLsizei>(glBuffers_.size()), glBuffers_.data());
-        d3d10gl::AfterGlCall(&glCalls_, "glDeleteBuffers for effect constants");
-        gl->ForgetGlState();
+        // The device unbinds them: no binding may keep a name GL can hand out again.
+        gl->DeleteUniformBuffers(static_cast<uint32_t>(glBuffers_.size()), glBuffers_.data());
     }
     techniques_.clear();
     shared_.reset();  // its GL objects go while the device still lives
