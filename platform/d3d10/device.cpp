@@ -272,17 +272,20 @@ void Device::SetTexture(uint32_t unit, ID3D10ShaderResourceView* view, uint32_t 
 void Device::UploadUniformBuffer(uint32_t glBuffer, const void* data, size_t size) {
     if (glBuffer == 0 || !context_->Use()) return;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    if (merging_) {
-        std::vector<uint8_t>& last = context_->uniformBytes[glBuffer];
-        if (bytes != nullptr && last.size() == size && std::equal(last.begin(), last.end(), bytes)) {
+    if (merging_ && bytes != nullptr) {
+        std::vector<uint8_t>& wanted = context_->uniformWanted[glBuffer];
+        if (wanted.size() == size && std::equal(wanted.begin(), wanted.end(), bytes)) {
             ++context_->counters.uploadsSkipped;
             return;
         }
-        // Held draws read the old bytes.
+        // Held draws read the old bytes. The new ones reach GL with the
+        // first draw that reads them (ApplyShaderInputs).
         FlushDraws();
-        if (bytes != nullptr) last.assign(bytes, bytes + size);
-        else last.clear();
+        wanted.assign(bytes, bytes + size);
+        return;
     }
+    context_->uniformWanted.erase(glBuffer);
+    context_->uniformHeld.erase(glBuffer);
     context_->cache.BindCopyWriteBuffer(glBuffer);
     GL_CALL(&context_->counters,
             glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STREAM_DRAW));
@@ -301,8 +304,23 @@ void Device::ResetCounters() {
 
 void Device::SetDrawMerging(bool on) {
     FlushDraws();
+    // Unmerged, uniform buffers hold what was last uploaded to them.
+    if (!on && context_->Use())
+        for (const auto& [buffer, wanted] : context_->uniformWanted) {
+            auto held = context_->uniformHeld.find(buffer);
+            if (held == context_->uniformHeld.end() || held->second != wanted) SendUniformBytes(buffer, wanted);
+        }
+    context_->uniformWanted.clear();
+    context_->uniformHeld.clear();
     merging_ = on;
-    context_->uniformBytes.clear();
+}
+
+void Device::SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes) {
+    context_->cache.BindCopyWriteBuffer(buffer);
+    GL_CALL(&context_->counters, glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()),
+                                              bytes.data(), GL_STREAM_DRAW));
+    ++context_->counters.bufferUploads;
+    context_->uniformHeld[buffer] = bytes;
 }
 
 void Device::ForgetGlState() {

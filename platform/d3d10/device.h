@@ -133,6 +133,11 @@ private:
     void ApplyBlend(const DrawBindings& state);
     void ApplyShaderInputs(const DrawBindings& state);
     bool ApplyVertexInput(const DrawBindings& state, bool indexed);
+    // Gives a uniform buffer its bytes now (merging's lazy upload).
+    void SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes);
+    // The buffer a draw reads its uniform block `index` from: `buffer`, or one
+    // already bound there that holds the same bytes.
+    void ApplyUniformBuffer(GLuint index, GLuint buffer);
     void IssueArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
                      size_t draws);
 

@@ -201,7 +201,25 @@ void Device::ApplyShaderInputs(const DrawBindings& state) {
         cache.BindSampler(unit, binding.sampler);
     }
     for (int index = 0; index < state.uniformBindingsUsed; ++index)
-        cache.BindUniformBufferBase(index, state.uniformBuffers[index]);
+        ApplyUniformBuffer(static_cast<GLuint>(index), state.uniformBuffers[index]);
+}
+
+void Device::ApplyUniformBuffer(GLuint index, GLuint buffer) {
+    GlStateCache& cache = context_->cache;
+    auto wanted = merging_ && buffer != 0 ? context_->uniformWanted.find(buffer) : context_->uniformWanted.end();
+    if (wanted != context_->uniformWanted.end()) {
+        // A shader reading the same bytes from another buffer reads the same
+        // values: the many instances of one effect set one matrix.
+        GLuint bound = 0;
+        if (cache.BoundUniformBuffer(index, &bound) && bound != 0) {
+            auto held = context_->uniformHeld.find(bound);
+            if (held != context_->uniformHeld.end() && held->second == wanted->second) return;
+        }
+        auto held = context_->uniformHeld.find(buffer);
+        if (held == context_->uniformHeld.end() || held->second != wanted->second)
+            SendUniformBytes(buffer, wanted->second);
+    }
+    cache.BindUniformBufferBase(index, buffer);
 }
 
 bool Device::ApplyVertexInput(const DrawBindings& state, bool indexed) {

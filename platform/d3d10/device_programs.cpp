@@ -172,7 +172,8 @@ void Device::DeleteUniformBuffers(uint32_t count, const uint32_t* buffers) {
     for (uint32_t i = 0; i < count; ++i) {
         for (GLuint& bound : bound_.uniformBuffers)
             if (bound == buffers[i]) bound = 0;
-        context_->uniformBytes.erase(buffers[i]);
+        context_->uniformWanted.erase(buffers[i]);
+        context_->uniformHeld.erase(buffers[i]);
     }
     if (!context_->Use()) return;
     for (uint32_t i = 0; i < count; ++i) context_->cache.ForgetBuffer(buffers[i]);

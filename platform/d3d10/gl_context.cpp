@@ -87,7 +87,8 @@ bool GlContext::Use() {
 
 void GlContext::DeleteBuffer(GLuint buffer, uint64_t serial) {
     FlushDraws();
-    uniformBytes.erase(buffer);
+    uniformWanted.erase(buffer);
+    uniformHeld.erase(buffer);
     if (!Use()) return;
     vertexArrays.ForgetSerial(cache, serial);
     vertexArrays.ForgetElementBuffer(buffer);

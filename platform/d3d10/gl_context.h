@@ -56,8 +56,10 @@ public:
     // The device while it lives (not a reference).
     ID3D10Device* device = nullptr;
     GlDevice* glDevice = nullptr;
-    // Bytes last uploaded per uniform buffer name, while merging compares them.
-    std::unordered_map<GLuint, std::vector<uint8_t>> uniformBytes;
+    // While merging, uniform uploads are made lazily: the bytes the effect
+    // layer last gave each uniform buffer, and the bytes GL holds in it.
+    std::unordered_map<GLuint, std::vector<uint8_t>> uniformWanted;
+    std::unordered_map<GLuint, std::vector<uint8_t>> uniformHeld;
 
     // Identical state descriptions share one object: normalised description
     // bytes -> the live state. States remove themselves when released.

@@ -90,6 +90,10 @@ void GlStateCache::BindUniformBufferBase(GLuint index, GLuint buffer) {
     }
 }
 
+bool GlStateCache::BoundUniformBuffer(GLuint index, GLuint* buffer) const {
+    return index < kUniformBindings && uniformBuffers_[index].Known(buffer);
+}
+
 void GlStateCache::ActiveUnit(GLuint unit) {
     if (activeUnit_.Update(unit)) GL_CALL(counters_, glActiveTexture(GL_TEXTURE0 + unit));
 }

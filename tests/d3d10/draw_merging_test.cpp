@@ -404,6 +404,31 @@ TEST_F(DrawMergingTest, UploadsOfTheSameBytesAreSkippedAndNewBytesWaitForTheDraw
     EXPECT_EQ(merged.draws, 2u) << "the draws on each side of the new tint";
 }
 
+TEST_F(DrawMergingTest, ABufferHoldingTheSameBytesServesEveryProgramThatWantsThem) {
+    BindVertices(OverlappingSquares(6), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    d3d10gl::FixedProgram other;
+    ASSERT_TRUE(d3d10gl::CreateFixedProgram(device, &other));
+    const float dim[4] = {0.5f, 0.75f, 1, 1};
+    const float red[4] = {1, 0.25f, 0.25f, 1};
+    // Each program has its own tint buffer; the tints go A dim, B dim, B red, A (still dim).
+    d3d10gl::GlCounters merged = ExpectSamePixels([&] {
+        device->RSSetState(noCull);
+        d3d10gl::UseFixedProgram(device, program);
+        d3d10gl::SetFixedTint(device, program, dim, true);
+        device->Draw(4, 0);
+        d3d10gl::UseFixedProgram(device, other);
+        d3d10gl::SetFixedTint(device, other, dim, true);
+        device->Draw(4, 4);
+        d3d10gl::SetFixedTint(device, other, red, true);
+        device->Draw(4, 8);
+        d3d10gl::UseFixedProgram(device, program);
+        device->Draw(4, 12);
+    });
+    EXPECT_EQ(merged.bufferUploads, 2u) << "dim once, red once";
+    d3d10gl::UseFixedProgram(device, program);
+    d3d10gl::DestroyFixedProgram(device, &other);
+}
+
 // ---- Flushes and the switch ------------------------------------------------
 
 TEST_F(DrawMergingTest, HeldDrawsReachThePresentedFrame) {
