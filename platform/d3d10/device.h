@@ -1,7 +1,7 @@
 // ID3D10Device on OpenGL 3.3 core. The D3D10 calls only record what is
 // bound; a draw applies the recorded state through the GL state cache, which
 // calls GL only where the value differs from what GL already holds. With
-// merging on, draws are held with a copy of their bindings and issued as late
+// merging on, draws are held with a copy of their bindings and sent to GL as late
 // as possible, merged where that gives the same pixels (draw_merging.cpp).
 #pragma once
 
@@ -138,7 +138,7 @@ private:
     // The buffer a draw reads its uniform block `index` from: `buffer`, or one
     // already bound there that holds the same bytes.
     void ApplyUniformBuffer(GLuint index, GLuint buffer);
-    void IssueArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
+    void SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
                      size_t draws);
 
     // draw_merging.cpp
@@ -146,7 +146,7 @@ private:
     bool StartsPair(const DrawBindings& state, UINT count, UINT start) const;
     bool EndsPair(const DrawBindings& state, UINT count, UINT start, const HeldHalf& half) const;
     void AppendToRun(const DrawBindings& state, bool cullOff, UINT start, UINT count);
-    void IssueRun();
+    void SubmitRun();
 
     std::shared_ptr<GlContext> context_;
     ULONG refs_ = 1;

@@ -90,7 +90,7 @@ void Device::Draw(UINT vertexCount, UINT startVertex) {
     }
     const GLint first = static_cast<GLint>(startVertex);
     const GLsizei count = static_cast<GLsizei>(vertexCount);
-    IssueArrays(bound_, false, &first, &count, 1);
+    SubmitArrays(bound_, false, &first, &count, 1);
 }
 
 void Device::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) {
@@ -107,7 +107,7 @@ void Device::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) {
     ++context_->counters.draws;
 }
 
-void Device::IssueArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
+void Device::SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
                          size_t draws) {
     if (draws == 0 || !PrepareDraw(state, false, cullOff)) return;
     GLenum mode = GlTopology(state.topology);

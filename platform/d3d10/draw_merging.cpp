@@ -11,7 +11,7 @@
 // - a uniform upload of the bytes a buffer already holds is skipped
 //   (UploadUniformBuffer).
 // Everything else draws as it would unmerged. Whatever can observe or change
-// what held draws read issues them first: Present, read-back, clears, Map
+// what held draws read sends them to GL first: Present, read-back, clears, Map
 // and Unmap, uniform uploads, deletion of GL objects, the device's release.
 #include <cstring>
 
@@ -87,7 +87,7 @@ bool Device::EndsPair(const DrawBindings& state, UINT count, UINT start, const H
 
 void Device::AppendToRun(const DrawBindings& state, bool cullOff, UINT start, UINT count) {
     if (!(run_.active && run_.cullOff == cullOff && run_.state == state)) {
-        IssueRun();
+        SubmitRun();
         run_.active = true;
         run_.state = state;
         run_.state.Retain();
@@ -97,9 +97,9 @@ void Device::AppendToRun(const DrawBindings& state, bool cullOff, UINT start, UI
     run_.counts.push_back(static_cast<GLsizei>(count));
 }
 
-void Device::IssueRun() {
+void Device::SubmitRun() {
     if (!run_.active) return;
-    IssueArrays(run_.state, run_.cullOff, run_.firsts.data(), run_.counts.data(), run_.firsts.size());
+    SubmitArrays(run_.state, run_.cullOff, run_.firsts.data(), run_.counts.data(), run_.firsts.size());
     run_.active = false;
     run_.firsts.clear();
     run_.counts.clear();
@@ -115,10 +115,10 @@ void Device::FlushDraws() {
         HeldHalf half = half_;
         half_.active = false;
         AppendToRun(half.state, false, half.start, half.count);
-        IssueRun();
+        SubmitRun();
         half.state.Drop();
     }
-    IssueRun();
+    SubmitRun();
     flushing_ = false;
 }
 

@@ -82,7 +82,7 @@ bool DecodeInputSignature(const void* data, size_t size, std::vector<InputSignat
 
 // GL calls and draws made by the device, counted since the last Present
 // (ResetCounters clears them too). Read by tests and benchmarks; reading or
-// clearing them first issues the draws still held for merging.
+// clearing them first sends the draws still held for merging to GL.
 struct GlCounters {
     uint64_t glCalls = 0;
     uint64_t draws = 0;         // GL draw calls (a glMultiDrawArrays is one)
@@ -124,12 +124,12 @@ public:
     virtual const GlCounters& Counters() const = 0;
     virtual void ResetCounters() = 0;
 
-    // Draw merging: draws are held and issued as late as possible, merged
+    // Draw merging: draws are held and sent to GL as late as possible, merged
     // where the pixels are the same. On unless SHOW_DRAW_MERGING=0 was set
-    // when the device was made; switching issues what is held first.
+    // when the device was made; switching sends what is held first.
     virtual void SetDrawMerging(bool on) = 0;
     virtual bool DrawMerging() const = 0;
-    // Issues every held draw (before GL is used behind the device's back).
+    // Sends every held draw to GL (before GL is used behind the device's back).
     virtual void FlushDraws() = 0;
 
     // GL state was changed outside the device (raw GL in a benchmark): the

@@ -40,7 +40,7 @@ public:
     void ForgetInputLayout(uint64_t serial);
     // Someone else changed GL state.
     void ForgetState();
-    // Issues the device's held draws: before GL objects they may read change
+    // Sends the device's held draws to GL: before GL objects they may read change
     // or go away.
     void FlushDraws() {
         if (glDevice != nullptr) glDevice->FlushDraws();
