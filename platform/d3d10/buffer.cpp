@@ -29,6 +29,11 @@ HRESULT Buffer::Create(const std::shared_ptr<GlContext>& context, const D3D10_BU
             made->shadow_.assign(bytes, bytes + desc->ByteWidth);
         }
         data = made->shadow_.data();
+        made->cpuCopy_ = true;
+    } else if ((desc->BindFlags & D3D10_BIND_VERTEX_BUFFER) && data != nullptr) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        made->shadow_.assign(bytes, bytes + desc->ByteWidth);
+        made->cpuCopy_ = true;
     }
     GlCounters* counters = &context->counters;
     GL_CALL(counters, glGenBuffers(1, &made->name_));
@@ -65,6 +70,8 @@ HRESULT Buffer::Map(D3D10_MAP mapType, UINT mapFlags, void** data) {
     if (mapType != D3D10_MAP_WRITE_DISCARD && mapType != D3D10_MAP_WRITE_NO_OVERWRITE) return E_INVALIDARG;
     if (mapType == D3D10_MAP_WRITE_NO_OVERWRITE && !(desc_.BindFlags & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER)))
         return E_INVALIDARG;
+    // Held draws were made with the bytes before this map.
+    context_->FlushDraws();
     mapped_ = true;
     *data = shadow_.data();
     return S_OK;

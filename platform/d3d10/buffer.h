@@ -1,6 +1,8 @@
 // ID3D10Buffer on a GL buffer object. Dynamic buffers are written through a
 // CPU copy that Unmap hands to GL with glBufferData, which gives the buffer
 // new storage: a discard never waits for draws still reading the old data.
+// Vertex buffers keep that copy too, so that draw merging can read what a
+// draw's vertices are.
 #pragma once
 
 #include <vector>
@@ -21,6 +23,10 @@ public:
     void GetDesc(D3D10_BUFFER_DESC* desc) override;
 
     GLuint Name() const { return name_; }
+    // The bytes GL holds, or null where they are not known here (no initial
+    // data, or mapped right now).
+    const uint8_t* CpuBytes() const { return cpuCopy_ && !mapped_ ? shadow_.data() : nullptr; }
+    UINT ByteWidth() const { return desc_.ByteWidth; }
     uint64_t Serial() const { return serial_; }
 
 private:
@@ -32,6 +38,7 @@ private:
     uint64_t serial_ = 0;
     std::vector<uint8_t> shadow_;
     bool mapped_ = false;
+    bool cpuCopy_ = false;
 };
 
 }  // namespace d3d10gl

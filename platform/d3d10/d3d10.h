@@ -439,7 +439,7 @@ public:
                                            ID3D10RenderTargetView** view) = 0;
     virtual HRESULT CreateDepthStencilView(ID3D10Resource* resource, const D3D10_DEPTH_STENCIL_VIEW_DESC* desc,
                                            ID3D10DepthStencilView** view) = 0;
-    // The signature is the bytes a pass reports in D3D10_PASS_DESC (see input_signature.h).
+    // The signature is the bytes a pass reports in D3D10_PASS_DESC (see gl_bridge.h).
     virtual HRESULT CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT elementCount,
                                       const void* shaderBytecodeWithInputSignature, SIZE_T bytecodeLength,
                                       ID3D10InputLayout** layout) = 0;

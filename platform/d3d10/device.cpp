@@ -1,6 +1,8 @@
 #include "d3d10/device.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace d3d10gl {
 
@@ -21,10 +23,17 @@ void Hand(T* object, T** out) {
 
 }  // namespace
 
-Device::Device(std::shared_ptr<GlContext> context) : context_(std::move(context)) { context_->device = this; }
+Device::Device(std::shared_ptr<GlContext> context) : context_(std::move(context)) {
+    context_->device = this;
+    context_->glDevice = this;
+    const char* merging = std::getenv("SHOW_DRAW_MERGING");
+    merging_ = !(merging != nullptr && std::strcmp(merging, "0") == 0);
+}
 
 Device::~Device() {
+    FlushDraws();
     ClearState();
+    context_->glDevice = nullptr;
     context_->device = nullptr;
 }
 
@@ -82,10 +91,11 @@ HRESULT Device::CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT
     if (layout == nullptr) return E_INVALIDARG;
     *layout = nullptr;
     std::vector<VertexAttrib> attribs;
-    HRESULT result =
-        ResolveInputLayout(elements, elementCount, shaderBytecodeWithInputSignature, bytecodeLength, &attribs);
+    int position = -1;
+    HRESULT result = ResolveInputLayout(elements, elementCount, shaderBytecodeWithInputSignature, bytecodeLength,
+                                        &attribs, &position);
     if (FAILED(result)) return result;
-    *layout = new InputLayout(context_, std::move(attribs));
+    *layout = new InputLayout(context_, std::move(attribs), position);
     return S_OK;
 }
 
@@ -103,48 +113,47 @@ void Device::OMSetRenderTargets(UINT viewCount, ID3D10RenderTargetView* const* r
                                 ID3D10DepthStencilView* depthStencil) {
     if (viewCount > kTargets || (viewCount > 0 && renderTargets == nullptr)) return;
     for (UINT i = 0; i < kTargets; ++i)
-        Rebind(renderTargets_[i], i < viewCount ? Ours<RenderTargetView>(renderTargets[i], context_) : nullptr);
-    renderTargetCount_ = viewCount;
-    Rebind(depthStencil_, Ours<DepthStencilView>(depthStencil, context_));
+        Rebind(bound_.renderTargets[i], i < viewCount ? Ours<RenderTargetView>(renderTargets[i], context_) : nullptr);
+    bound_.renderTargetCount = viewCount;
+    Rebind(bound_.depthStencil, Ours<DepthStencilView>(depthStencil, context_));
 }
 
 void Device::OMGetRenderTargets(UINT viewCount, ID3D10RenderTargetView** renderTargets,
                                 ID3D10DepthStencilView** depthStencil) {
     if (renderTargets != nullptr)
         for (UINT i = 0; i < viewCount; ++i)
-            Hand<ID3D10RenderTargetView>(i < kTargets ? renderTargets_[i] : nullptr, &renderTargets[i]);
-    Hand<ID3D10DepthStencilView>(depthStencil_, depthStencil);
+            Hand<ID3D10RenderTargetView>(i < kTargets ? bound_.renderTargets[i] : nullptr, &renderTargets[i]);
+    Hand<ID3D10DepthStencilView>(bound_.depthStencil, depthStencil);
 }
 
 void Device::RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports) {
     if (count > kViewports || (count > 0 && viewports == nullptr)) return;
     std::copy(viewports, viewports + count, viewports_.begin());
-    viewportCount_ = count;
+    bound_.viewportCount = count;
+    bound_.viewport = viewports_[0];
 }
 
 void Device::RSGetViewports(UINT* count, D3D10_VIEWPORT* viewports) {
     if (count == nullptr) return;
     if (viewports == nullptr) {
-        *count = viewportCount_;
+        *count = bound_.viewportCount;
         return;
     }
-    for (UINT i = 0; i < *count; ++i) viewports[i] = i < viewportCount_ ? viewports_[i] : D3D10_VIEWPORT{};
+    for (UINT i = 0; i < *count; ++i) viewports[i] = i < bound_.viewportCount ? viewports_[i] : D3D10_VIEWPORT{};
 }
 
 void Device::IASetInputLayout(ID3D10InputLayout* layout) {
     InputLayout* ours = Ours<InputLayout>(layout, context_);
-    if (ours == inputLayout_) return;
-    Rebind(inputLayout_, ours);
-    vertexInputChanged_ = true;
+    Rebind(bound_.inputLayout, ours);
 }
 
-void Device::IAGetInputLayout(ID3D10InputLayout** layout) { Hand<ID3D10InputLayout>(inputLayout_, layout); }
+void Device::IAGetInputLayout(ID3D10InputLayout** layout) { Hand<ID3D10InputLayout>(bound_.inputLayout, layout); }
 
 void Device::IASetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer* const* buffers, const UINT* strides,
                                 const UINT* offsets) {
     if (startSlot >= kVertexSlots || bufferCount > kVertexSlots - startSlot) return;
     for (UINT i = 0; i < bufferCount; ++i) {
-        VertexBinding& binding = vertexBuffers_[startSlot + i];
+        VertexBinding& binding = bound_.vertexBuffers[startSlot + i];
         Buffer* buffer = buffers != nullptr ? Ours<Buffer>(buffers[i], context_) : nullptr;
         UINT stride = strides != nullptr ? strides[i] : 0;
         UINT offset = offsets != nullptr ? offsets[i] : 0;
@@ -152,8 +161,7 @@ void Device::IASetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer* 
         Rebind(binding.buffer, buffer);
         binding.stride = stride;
         binding.offset = offset;
-        vertexInputChanged_ = true;
-    }
+        }
 }
 
 void Device::IAGetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer** buffers, UINT* strides,
@@ -161,7 +169,7 @@ void Device::IAGetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer**
     for (UINT i = 0; i < bufferCount; ++i) {
         UINT slot = startSlot + i;
         const VertexBinding empty;
-        const VertexBinding& binding = slot < kVertexSlots ? vertexBuffers_[slot] : empty;
+        const VertexBinding& binding = slot < kVertexSlots ? bound_.vertexBuffers[slot] : empty;
         if (buffers != nullptr) Hand<ID3D10Buffer>(binding.buffer, &buffers[i]);
         if (strides != nullptr) strides[i] = binding.stride;
         if (offsets != nullptr) offsets[i] = binding.offset;
@@ -169,108 +177,157 @@ void Device::IAGetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer**
 }
 
 void Device::IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) {
-    Rebind(indexBuffer_, Ours<Buffer>(buffer, context_));
-    indexFormat_ = format;
-    indexOffset_ = offset;
+    Rebind(bound_.indexBuffer, Ours<Buffer>(buffer, context_));
+    bound_.indexFormat = format;
+    bound_.indexOffset = offset;
 }
 
 void Device::IAGetIndexBuffer(ID3D10Buffer** buffer, DXGI_FORMAT* format, UINT* offset) {
-    Hand<ID3D10Buffer>(indexBuffer_, buffer);
-    if (format != nullptr) *format = indexFormat_;
-    if (offset != nullptr) *offset = indexOffset_;
+    Hand<ID3D10Buffer>(bound_.indexBuffer, buffer);
+    if (format != nullptr) *format = bound_.indexFormat;
+    if (offset != nullptr) *offset = bound_.indexOffset;
 }
 
-void Device::IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY topology) { topology_ = topology; }
+void Device::IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY topology) { bound_.topology = topology; }
 
 void Device::IAGetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY* topology) {
-    if (topology != nullptr) *topology = topology_;
+    if (topology != nullptr) *topology = bound_.topology;
 }
 
 void Device::OMSetBlendState(ID3D10BlendState* state, const FLOAT blendFactor[4], UINT sampleMask) {
-    if (state != blendState_) Rebind(blendState_, Ours<BlendState>(state, context_));
+    if (state != bound_.blendState) Rebind(bound_.blendState, Ours<BlendState>(state, context_));
     if (blendFactor != nullptr)
-        blendFactor_ = {blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]};
+        bound_.blendFactor = {blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]};
     else
-        blendFactor_ = {1.0f, 1.0f, 1.0f, 1.0f};
-    sampleMask_ = sampleMask;
+        bound_.blendFactor = {1.0f, 1.0f, 1.0f, 1.0f};
+    bound_.sampleMask = sampleMask;
 }
 
 void Device::OMGetBlendState(ID3D10BlendState** state, FLOAT blendFactor[4], UINT* sampleMask) {
-    Hand<ID3D10BlendState>(blendState_, state);
-    if (blendFactor != nullptr) std::copy(blendFactor_.begin(), blendFactor_.end(), blendFactor);
-    if (sampleMask != nullptr) *sampleMask = sampleMask_;
+    Hand<ID3D10BlendState>(bound_.blendState, state);
+    if (blendFactor != nullptr) std::copy(bound_.blendFactor.begin(), bound_.blendFactor.end(), blendFactor);
+    if (sampleMask != nullptr) *sampleMask = bound_.sampleMask;
 }
 
 void Device::RSSetState(ID3D10RasterizerState* state) {
-    if (state != rasterizerState_) Rebind(rasterizerState_, Ours<RasterizerState>(state, context_));
+    if (state != bound_.rasterizerState) Rebind(bound_.rasterizerState, Ours<RasterizerState>(state, context_));
 }
 
-void Device::RSGetState(ID3D10RasterizerState** state) { Hand<ID3D10RasterizerState>(rasterizerState_, state); }
+void Device::RSGetState(ID3D10RasterizerState** state) { Hand<ID3D10RasterizerState>(bound_.rasterizerState, state); }
 
 void Device::PSSetShaderResources(UINT startSlot, UINT viewCount, ID3D10ShaderResourceView* const* views) {
     for (UINT i = 0; i < viewCount; ++i) {
         UINT unit = startSlot + i;
         if (unit >= kTextureUnits) break;
-        Rebind(textures_[unit].view, views != nullptr ? Ours<ShaderResourceView>(views[i], context_) : nullptr);
-        textureUnitsUsed_ = std::max(textureUnitsUsed_, static_cast<int>(unit) + 1);
+        Rebind(bound_.textures[unit].view, views != nullptr ? Ours<ShaderResourceView>(views[i], context_) : nullptr);
+        bound_.textureUnitsUsed = std::max(bound_.textureUnitsUsed, static_cast<int>(unit) + 1);
     }
 }
 
 void Device::ClearState() {
-    for (RenderTargetView*& view : renderTargets_) Rebind(view, static_cast<RenderTargetView*>(nullptr));
-    renderTargetCount_ = 0;
-    Rebind(depthStencil_, static_cast<DepthStencilView*>(nullptr));
-    viewportCount_ = 0;
-    Rebind(inputLayout_, static_cast<InputLayout*>(nullptr));
-    for (VertexBinding& binding : vertexBuffers_) {
+    FlushDraws();
+    for (RenderTargetView*& view : bound_.renderTargets) Rebind(view, static_cast<RenderTargetView*>(nullptr));
+    bound_.renderTargetCount = 0;
+    Rebind(bound_.depthStencil, static_cast<DepthStencilView*>(nullptr));
+    bound_.viewportCount = 0;
+    Rebind(bound_.inputLayout, static_cast<InputLayout*>(nullptr));
+    for (VertexBinding& binding : bound_.vertexBuffers) {
         Rebind(binding.buffer, static_cast<Buffer*>(nullptr));
         binding.stride = binding.offset = 0;
     }
-    Rebind(indexBuffer_, static_cast<Buffer*>(nullptr));
-    indexFormat_ = DXGI_FORMAT_UNKNOWN;
-    indexOffset_ = 0;
-    topology_ = D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED;
-    Rebind(blendState_, static_cast<BlendState*>(nullptr));
-    blendFactor_ = {1.0f, 1.0f, 1.0f, 1.0f};
-    sampleMask_ = D3D10_DEFAULT_SAMPLE_MASK;
-    Rebind(rasterizerState_, static_cast<RasterizerState*>(nullptr));
-    for (TextureBinding& texture : textures_) {
+    Rebind(bound_.indexBuffer, static_cast<Buffer*>(nullptr));
+    bound_.indexFormat = DXGI_FORMAT_UNKNOWN;
+    bound_.indexOffset = 0;
+    bound_.topology = D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED;
+    Rebind(bound_.blendState, static_cast<BlendState*>(nullptr));
+    bound_.blendFactor = {1.0f, 1.0f, 1.0f, 1.0f};
+    bound_.sampleMask = D3D10_DEFAULT_SAMPLE_MASK;
+    Rebind(bound_.rasterizerState, static_cast<RasterizerState*>(nullptr));
+    for (TextureBinding& texture : bound_.textures) {
         Rebind(texture.view, static_cast<ShaderResourceView*>(nullptr));
         texture.sampler = 0;
     }
-    uniformBuffers_.fill(0);
-    program_ = ProgramBinding{};
-    vertexInputChanged_ = true;
+    bound_.uniformBuffers.fill(0);
+    bound_.program = ProgramBinding{};
+    bound_.viewport = D3D10_VIEWPORT{};
 }
 
 // ---- The effect layer's side ------------------------------------------------
 
-void Device::SetProgram(const ProgramBinding* program) { program_ = program != nullptr ? *program : ProgramBinding{}; }
+void Device::SetProgram(const ProgramBinding* program) { bound_.program = program != nullptr ? *program : ProgramBinding{}; }
 
 void Device::SetUniformBuffer(uint32_t bindingPoint, uint32_t glBuffer) {
     if (bindingPoint >= kUniformBindings) return;
-    uniformBuffers_[bindingPoint] = glBuffer;
-    uniformBindingsUsed_ = std::max(uniformBindingsUsed_, static_cast<int>(bindingPoint) + 1);
+    bound_.uniformBuffers[bindingPoint] = glBuffer;
+    bound_.uniformBindingsUsed = std::max(bound_.uniformBindingsUsed, static_cast<int>(bindingPoint) + 1);
 }
 
 void Device::SetTexture(uint32_t unit, ID3D10ShaderResourceView* view, uint32_t glSampler) {
     if (unit >= kTextureUnits) return;
-    Rebind(textures_[unit].view, Ours<ShaderResourceView>(view, context_));
-    textures_[unit].sampler = glSampler;
-    textureUnitsUsed_ = std::max(textureUnitsUsed_, static_cast<int>(unit) + 1);
+    Rebind(bound_.textures[unit].view, Ours<ShaderResourceView>(view, context_));
+    bound_.textures[unit].sampler = glSampler;
+    bound_.textureUnitsUsed = std::max(bound_.textureUnitsUsed, static_cast<int>(unit) + 1);
 }
 
 void Device::UploadUniformBuffer(uint32_t glBuffer, const void* data, size_t size) {
     if (glBuffer == 0 || !context_->Use()) return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (merging_ && bytes != nullptr) {
+        std::vector<uint8_t>& wanted = context_->uniformWanted[glBuffer];
+        if (wanted.size() == size && std::equal(wanted.begin(), wanted.end(), bytes)) {
+            ++context_->counters.uploadsSkipped;
+            return;
+        }
+        // Held draws read the old bytes. The new ones reach GL with the
+        // first draw that reads them (ApplyShaderInputs).
+        FlushDraws();
+        wanted.assign(bytes, bytes + size);
+        return;
+    }
+    context_->uniformWanted.erase(glBuffer);
+    context_->uniformHeld.erase(glBuffer);
     context_->cache.BindCopyWriteBuffer(glBuffer);
     GL_CALL(&context_->counters,
             glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STREAM_DRAW));
     ++context_->counters.bufferUploads;
 }
 
+const GlCounters& Device::Counters() const {
+    const_cast<Device*>(this)->FlushDraws();
+    return context_->counters;
+}
+
+void Device::ResetCounters() {
+    FlushDraws();
+    context_->counters = {};
+}
+
+void Device::SetDrawMerging(bool on) {
+    FlushDraws();
+    // Unmerged, uniform buffers hold what was last uploaded to them.
+    if (!on && context_->Use())
+        for (const auto& [buffer, wanted] : context_->uniformWanted) {
+            auto held = context_->uniformHeld.find(buffer);
+            if (held == context_->uniformHeld.end() || held->second != wanted) SendUniformBytes(buffer, wanted);
+        }
+    context_->uniformWanted.clear();
+    context_->uniformHeld.clear();
+    merging_ = on;
+}
+
+void Device::SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes) {
+    context_->cache.BindCopyWriteBuffer(buffer);
+    GL_CALL(&context_->counters, glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()),
+                                              bytes.data(), GL_STREAM_DRAW));
+    ++context_->counters.bufferUploads;
+    context_->uniformHeld[buffer] = bytes;
+}
+
 void Device::ForgetGlState() {
+    FlushDraws();
     context_->ForgetState();
-    vertexInputChanged_ = true;
+    appliedLayoutSerial_ = 0;
+    vertexArray_ = nullptr;
 }
 
 }  // namespace d3d10gl

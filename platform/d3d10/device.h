@@ -1,16 +1,14 @@
 // ID3D10Device on OpenGL 3.3 core. The D3D10 calls only record what is
 // bound; a draw applies the recorded state through the GL state cache, which
-// calls GL only where the value differs from what GL already holds.
+// calls GL only where the value differs from what GL already holds. With
+// merging on, draws are held with a copy of their bindings and sent to GL as late
+// as possible, merged where that gives the same pixels (draw_merging.cpp).
 #pragma once
 
 #include <array>
 #include <vector>
 
-#include "d3d10/blend_state.h"
-#include "d3d10/buffer.h"
-#include "d3d10/input_layout.h"
-#include "d3d10/rasterizer_state.h"
-#include "d3d10/views.h"
+#include "d3d10/draw_bindings.h"
 
 namespace d3d10gl {
 
@@ -21,6 +19,7 @@ public:
     static constexpr int kTextureUnits = GlStateCache::kTextureUnits;
     static constexpr int kUniformBindings = GlStateCache::kUniformBindings;
 
+    // Merging starts on unless SHOW_DRAW_MERGING=0.
     explicit Device(std::shared_ptr<GlContext> context);
 
     // IUnknown
@@ -81,8 +80,17 @@ public:
     void SetUniformBuffer(uint32_t bindingPoint, uint32_t glBuffer) override;
     void SetTexture(uint32_t unit, ID3D10ShaderResourceView* view, uint32_t glSampler) override;
     void UploadUniformBuffer(uint32_t glBuffer, const void* data, size_t size) override;
-    const GlCounters& Counters() const override { return context_->counters; }
-    void ResetCounters() override { context_->counters = {}; }
+    bool CreateProgram(const ProgramRequest& request, ProgramBinding* program, ProgramBuild* build) override;
+    void DeleteProgram(uint32_t program) override;
+    uint32_t CreateSampler(const SamplerDesc& desc) override;
+    void DeleteSampler(uint32_t sampler) override;
+    void CreateUniformBuffers(uint32_t count, uint32_t* buffers) override;
+    void DeleteUniformBuffers(uint32_t count, const uint32_t* buffers) override;
+    const GlCounters& Counters() const override;
+    void ResetCounters() override;
+    void SetDrawMerging(bool on) override;
+    bool DrawMerging() const override { return merging_; }
+    void FlushDraws() override;
     void ForgetGlState() override;
 
     GlContext& Context() const { return *context_; }
@@ -94,55 +102,69 @@ public:
     bool ReadWindow(int* width, int* height, std::vector<uint8_t>* rgba);
 
 private:
-    struct VertexBinding {
-        Buffer* buffer = nullptr;
-        UINT stride = 0;
-        UINT offset = 0;
+    using VertexBinding = DrawBindings::VertexBinding;
+    using TextureBinding = DrawBindings::TextureBinding;
+
+    // Draws of one state in order, as one GL draw call.
+    struct HeldRun {
+        bool active = false;
+        DrawBindings state;  // retained
+        bool cullOff = false;  // front-face pairs merged: drawn without culling
+        std::vector<GLint> firsts;
+        std::vector<GLsizei> counts;
     };
-    struct TextureBinding {
-        ShaderResourceView* view = nullptr;
-        GLuint sampler = 0;
+    // A draw that may be the first half of a front-face pair.
+    struct HeldHalf {
+        bool active = false;
+        DrawBindings state;  // retained
+        UINT start = 0;
+        UINT count = 0;
     };
 
     ~Device() override;
 
-    // Brings GL up to the recorded state; false when nothing can be drawn.
-    bool PrepareDraw(bool indexed);
-    bool ApplyTargets();
-    void ApplyViewportAndDepth();
-    void ApplyRasterizer();
-    void ApplyBlend();
-    void ApplyShaderInputs();
-    bool ApplyVertexInput(bool indexed);
+    // True when the recorded state can draw at all (no GL needed to tell).
+    bool CanDraw(const DrawBindings& state, bool indexed) const;
+    // Brings GL up to `state`; false when nothing can be drawn.
+    bool PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff);
+    bool ApplyTargets(const DrawBindings& state);
+    void ApplyViewportAndDepth(const DrawBindings& state);
+    void ApplyRasterizer(const DrawBindings& state, bool cullOff);
+    void ApplyBlend(const DrawBindings& state);
+    void ApplyShaderInputs(const DrawBindings& state);
+    bool ApplyVertexInput(const DrawBindings& state, bool indexed);
+    // Gives a uniform buffer its bytes now (merging's lazy upload).
+    void SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes);
+    // The buffer a draw reads its uniform block `index` from: `buffer`, or one
+    // already bound there that holds the same bytes.
+    void ApplyUniformBuffer(GLuint index, GLuint buffer);
+    void SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
+                     size_t draws);
+
+    // draw_merging.cpp
+    void HoldDraw(UINT vertexCount, UINT startVertex);
+    bool StartsPair(const DrawBindings& state, UINT count, UINT start) const;
+    bool EndsPair(const DrawBindings& state, UINT count, UINT start, const HeldHalf& half) const;
+    void AppendToRun(const DrawBindings& state, bool cullOff, UINT start, UINT count);
+    void SubmitRun();
 
     std::shared_ptr<GlContext> context_;
     ULONG refs_ = 1;
 
-    std::array<RenderTargetView*, kTargets> renderTargets_{};
-    UINT renderTargetCount_ = 0;
-    DepthStencilView* depthStencil_ = nullptr;
+    DrawBindings bound_;
     std::array<D3D10_VIEWPORT, kViewports> viewports_{};
-    UINT viewportCount_ = 0;
-    InputLayout* inputLayout_ = nullptr;
-    std::array<VertexBinding, kVertexSlots> vertexBuffers_{};
-    Buffer* indexBuffer_ = nullptr;
-    DXGI_FORMAT indexFormat_ = DXGI_FORMAT_UNKNOWN;
-    UINT indexOffset_ = 0;
-    D3D10_PRIMITIVE_TOPOLOGY topology_ = D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED;
-    BlendState* blendState_ = nullptr;
-    std::array<float, 4> blendFactor_{1.0f, 1.0f, 1.0f, 1.0f};
-    UINT sampleMask_ = D3D10_DEFAULT_SAMPLE_MASK;
-    RasterizerState* rasterizerState_ = nullptr;
-    std::array<TextureBinding, kTextureUnits> textures_{};
-    std::array<GLuint, kUniformBindings> uniformBuffers_{};
-    ProgramBinding program_;
+
+    bool merging_ = true;
+    bool flushing_ = false;
+    HeldRun run_;
+    HeldHalf half_;
 
     // The VAO is looked up again only when the vertex input changes.
-    bool vertexInputChanged_ = true;
+    InputLayout* appliedLayout_ = nullptr;
+    std::array<VertexSlot, kVertexSlots> appliedSlots_{};
     VertexArrayCache::Entry* vertexArray_ = nullptr;
     uint64_t vertexArrayGeneration_ = 0;
-    int textureUnitsUsed_ = 0;
-    int uniformBindingsUsed_ = 0;
+    uint64_t appliedLayoutSerial_ = 0;
 };
 
 }  // namespace d3d10gl

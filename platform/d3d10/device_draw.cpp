@@ -36,15 +36,18 @@ bool ReadPixels(GlCounters* counters, int width, int height, std::vector<uint8_t
 
 void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT color[4]) {
     auto* target = dynamic_cast<RenderTargetView*>(view);
-    if (target == nullptr || color == nullptr || target->SharedContext() != context_ || !context_->Use()) return;
+    if (target == nullptr || color == nullptr || target->SharedContext() != context_) return;
+    FlushDraws();
+    if (!context_->Use()) return;
     GlStateCache& cache = context_->cache;
     // A bound target is cleared through the framebuffer that draws into it:
     // llvmpipe (Mesa 22) loses a colour clear made through a second framebuffer
     // when the depth attachment is then cleared through a third one.
     GLint drawBuffer = 0;
-    auto bound = std::find(renderTargets_.begin(), renderTargets_.begin() + renderTargetCount_, target);
-    if (bound != renderTargets_.begin() + renderTargetCount_ && ApplyTargets()) {
-        drawBuffer = static_cast<GLint>(bound - renderTargets_.begin());
+    auto first = bound_.renderTargets.begin();
+    auto bound = std::find(first, first + bound_.renderTargetCount, target);
+    if (bound != first + bound_.renderTargetCount && ApplyTargets(bound_)) {
+        drawBuffer = static_cast<GLint>(bound - first);
     } else {
         GLuint texture = target->TextureName();
         if (!context_->colorScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, &texture, 1, 0)) return;
@@ -58,11 +61,11 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
     auto* target = dynamic_cast<DepthStencilView*>(view);
     bool clearDepth = (clearFlags & D3D10_CLEAR_DEPTH) != 0;
     bool clearStencil = (clearFlags & D3D10_CLEAR_STENCIL) != 0;
-    if (target == nullptr || target->SharedContext() != context_ || !(clearDepth || clearStencil) ||
-        !context_->Use())
-        return;
+    if (target == nullptr || target->SharedContext() != context_ || !(clearDepth || clearStencil)) return;
+    FlushDraws();
+    if (!context_->Use()) return;
     GlStateCache& cache = context_->cache;
-    bool bound = target == depthStencil_ && ApplyTargets();
+    bool bound = target == bound_.depthStencil && ApplyTargets(bound_);
     if (!bound && !context_->depthScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, nullptr, 0, target->TextureName()))
         return;
     GlCounters* counters = &context_->counters;
@@ -79,52 +82,76 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
 }
 
 void Device::Draw(UINT vertexCount, UINT startVertex) {
-    if (vertexCount == 0 || !PrepareDraw(false)) return;
-    GL_CALL(&context_->counters, glDrawArrays(GlTopology(topology_), static_cast<GLint>(startVertex),
-                                              static_cast<GLsizei>(vertexCount)));
-    ++context_->counters.draws;
+    if (vertexCount == 0 || !CanDraw(bound_, false)) return;
+    ++context_->counters.deviceDraws;
+    if (merging_) {
+        HoldDraw(vertexCount, startVertex);
+        return;
+    }
+    const GLint first = static_cast<GLint>(startVertex);
+    const GLsizei count = static_cast<GLsizei>(vertexCount);
+    SubmitArrays(bound_, false, &first, &count, 1);
 }
 
 void Device::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) {
-    if (indexCount == 0 || !PrepareDraw(true)) return;
-    bool wide = indexFormat_ == DXGI_FORMAT_R32_UINT;
-    uintptr_t offset = indexOffset_ + static_cast<uintptr_t>(startIndex) * (wide ? 4 : 2);
+    if (indexCount == 0 || !CanDraw(bound_, true)) return;
+    ++context_->counters.deviceDraws;
+    FlushDraws();
+    if (!PrepareDraw(bound_, true, false)) return;
+    bool wide = bound_.indexFormat == DXGI_FORMAT_R32_UINT;
+    uintptr_t offset = bound_.indexOffset + static_cast<uintptr_t>(startIndex) * (wide ? 4 : 2);
     GL_CALL(&context_->counters,
-            glDrawElementsBaseVertex(GlTopology(topology_), static_cast<GLsizei>(indexCount),
+            glDrawElementsBaseVertex(GlTopology(bound_.topology), static_cast<GLsizei>(indexCount),
                                      wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                      reinterpret_cast<const void*>(offset), baseVertex));
     ++context_->counters.draws;
 }
 
-bool Device::PrepareDraw(bool indexed) {
-    if (GlTopology(topology_) == 0 || program_.program == 0 || viewportCount_ == 0) return false;
+void Device::SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
+                         size_t draws) {
+    if (draws == 0 || !PrepareDraw(state, false, cullOff)) return;
+    GLenum mode = GlTopology(state.topology);
+    // One range is a plain draw; several are drawn in order, each its own
+    // primitives, exactly as that many glDrawArrays.
+    if (draws == 1)
+        GL_CALL(&context_->counters, glDrawArrays(mode, firsts[0], counts[0]));
+    else
+        GL_CALL(&context_->counters, glMultiDrawArrays(mode, firsts, counts, static_cast<GLsizei>(draws)));
+    ++context_->counters.draws;
+}
+
+bool Device::CanDraw(const DrawBindings& state, bool indexed) const {
+    if (GlTopology(state.topology) == 0 || state.program.program == 0 || state.viewportCount == 0) return false;
     // A single-sample target has one sample: a mask without it writes nothing.
-    if (!(sampleMask_ & 1)) return false;
-    if (indexed && (indexBuffer_ == nullptr ||
-                    (indexFormat_ != DXGI_FORMAT_R32_UINT && indexFormat_ != DXGI_FORMAT_R16_UINT)))
+    if (!(state.sampleMask & 1)) return false;
+    if (indexed && (state.indexBuffer == nullptr ||
+                    (state.indexFormat != DXGI_FORMAT_R32_UINT && state.indexFormat != DXGI_FORMAT_R16_UINT)))
         return false;
-    if (!context_->Use() || !ApplyTargets()) return false;
-    ApplyViewportAndDepth();
-    ApplyRasterizer();
-    ApplyBlend();
-    ApplyShaderInputs();
-    return ApplyVertexInput(indexed);
+    return state.renderTargetCount != 0 || state.depthStencil != nullptr;
 }
 
-bool Device::ApplyTargets() {
-    if (renderTargetCount_ == 0 && depthStencil_ == nullptr) return false;
+bool Device::PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff) {
+    if (!CanDraw(state, indexed) || !context_->Use() || !ApplyTargets(state)) return false;
+    ApplyViewportAndDepth(state);
+    ApplyRasterizer(state, cullOff);
+    ApplyBlend(state);
+    ApplyShaderInputs(state);
+    return ApplyVertexInput(state, indexed);
+}
+
+bool Device::ApplyTargets(const DrawBindings& state) {
+    if (state.renderTargetCount == 0 && state.depthStencil == nullptr) return false;
     GLuint colors[kTargets] = {};
-    for (UINT i = 0; i < renderTargetCount_; ++i)
-        colors[i] = renderTargets_[i] != nullptr ? renderTargets_[i]->TextureName() : 0;
-    GLuint depth = depthStencil_ != nullptr ? depthStencil_->TextureName() : 0;
+    for (UINT i = 0; i < state.renderTargetCount; ++i)
+        colors[i] = state.renderTargets[i] != nullptr ? state.renderTargets[i]->TextureName() : 0;
+    GLuint depth = state.depthStencil != nullptr ? state.depthStencil->TextureName() : 0;
     return context_->drawTarget.Attach(context_->cache, GL_DRAW_FRAMEBUFFER, colors,
-                                       static_cast<int>(renderTargetCount_), depth);
+                                       static_cast<int>(state.renderTargetCount), depth);
 }
 
-void Device::ApplyViewportAndDepth() {
+void Device::ApplyViewportAndDepth(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
-    // GL 3.3 has one viewport; the first one is the one D3D draws most with.
-    const D3D10_VIEWPORT& viewport = viewports_[0];
+    const D3D10_VIEWPORT& viewport = state.viewport;
     cache.SetViewport(viewport.TopLeftX, viewport.TopLeftY, static_cast<GLsizei>(viewport.Width),
                       static_cast<GLsizei>(viewport.Height));
     cache.SetDepthRange(viewport.MinDepth, viewport.MaxDepth);
@@ -134,78 +161,111 @@ void Device::ApplyViewportAndDepth() {
     cache.SetDepthMask(true);
 }
 
-void Device::ApplyRasterizer() {
+void Device::ApplyRasterizer(const DrawBindings& state, bool cullOff) {
     GlStateCache& cache = context_->cache;
-    const GlRasterDesc& raster = rasterizerState_ != nullptr ? rasterizerState_->Gl() : DefaultGlRaster();
-    cache.SetCap(GlCap::CullFace, raster.cull);
-    if (raster.cull) cache.SetCullFace(raster.cullFace);
-    cache.SetFrontFace(raster.frontFace);
+    const GlRasterDesc& raster = state.rasterizerState != nullptr ? state.rasterizerState->Gl() : DefaultGlRaster();
+    bool cull = raster.cull && !cullOff;
+    cache.SetCap(GlCap::CullFace, cull);
+    if (cull) cache.SetCullFace(raster.cullFace);
+    // Without culling the winding only shows in a shader's facing input; a
+    // merged pair's program reads none, so GL keeps whichever it has.
+    if (!cullOff) cache.SetFrontFace(raster.frontFace);
     cache.SetPolygonMode(raster.polygonMode);
     cache.SetCap(GlCap::DepthClamp, raster.depthClamp);
     cache.SetCap(GlCap::PolygonOffsetFill, raster.offset);
     if (raster.offset) cache.SetPolygonOffset(raster.offsetFactor, raster.offsetUnits);
 }
 
-void Device::ApplyBlend() {
+void Device::ApplyBlend(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
-    const GlBlendDesc& blend = blendState_ != nullptr ? blendState_->Gl() : DefaultGlBlend();
-    int targets = std::max(1, static_cast<int>(renderTargetCount_));
+    const GlBlendDesc& blend = state.blendState != nullptr ? state.blendState->Gl() : DefaultGlBlend();
+    int targets = std::max(1, static_cast<int>(state.renderTargetCount));
     for (int i = 0; i < targets; ++i) {
         cache.SetBlendEnabled(i, blend.enable[i]);
         cache.SetColorMask(i, blend.writeMask[i]);
     }
     if (blend.anyEnabled) cache.SetBlendFuncs(blend.funcs);
-    if (blend.usesFactor) cache.SetBlendColor(blendFactor_);
-    cache.UseProgram(program_.program);
+    if (blend.usesFactor) cache.SetBlendColor(state.blendFactor);
+    cache.UseProgram(state.program.program);
     // Alpha-to-coverage on one sample: the program discards alpha below 0.5.
-    if (program_.alphaToCoverageLocation >= 0)
-        cache.SetProgramUniform1f(program_.program, program_.alphaToCoverageLocation,
+    if (state.program.alphaToCoverageLocation >= 0)
+        cache.SetProgramUniform1f(state.program.program, state.program.alphaToCoverageLocation,
                                   blend.alphaToCoverage ? 1.0f : 0.0f);
 }
 
-void Device::ApplyShaderInputs() {
+void Device::ApplyShaderInputs(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
-    for (int unit = 0; unit < textureUnitsUsed_; ++unit) {
-        const TextureBinding& binding = textures_[unit];
+    for (int unit = 0; unit < state.textureUnitsUsed; ++unit) {
+        const TextureBinding& binding = state.textures[unit];
         cache.BindTexture(unit, binding.view != nullptr ? binding.view->TextureName() : 0);
         cache.BindSampler(unit, binding.sampler);
     }
-    for (int index = 0; index < uniformBindingsUsed_; ++index)
-        cache.BindUniformBufferBase(index, uniformBuffers_[index]);
+    for (int index = 0; index < state.uniformBindingsUsed; ++index)
+        ApplyUniformBuffer(static_cast<GLuint>(index), state.uniformBuffers[index]);
 }
 
-bool Device::ApplyVertexInput(bool indexed) {
+void Device::ApplyUniformBuffer(GLuint index, GLuint buffer) {
+    GlStateCache& cache = context_->cache;
+    auto wanted = merging_ && buffer != 0 ? context_->uniformWanted.find(buffer) : context_->uniformWanted.end();
+    if (wanted != context_->uniformWanted.end()) {
+        // A shader reading the same bytes from another buffer reads the same
+        // values: the many instances of one effect set one matrix.
+        GLuint bound = 0;
+        if (cache.BoundUniformBuffer(index, &bound) && bound != 0) {
+            auto held = context_->uniformHeld.find(bound);
+            if (held != context_->uniformHeld.end() && held->second == wanted->second) return;
+        }
+        auto held = context_->uniformHeld.find(buffer);
+        if (held == context_->uniformHeld.end() || held->second != wanted->second)
+            SendUniformBytes(buffer, wanted->second);
+    }
+    cache.BindUniformBufferBase(index, buffer);
+}
+
+bool Device::ApplyVertexInput(const DrawBindings& state, bool indexed) {
     GlStateCache& cache = context_->cache;
     VertexArrayCache& arrays = context_->vertexArrays;
-    if (vertexInputChanged_ || vertexArray_ == nullptr || vertexArrayGeneration_ != arrays.Generation()) {
-        VertexSlot slots[kVertexSlots];
-        for (int i = 0; i < kVertexSlots; ++i) {
-            const VertexBinding& binding = vertexBuffers_[i];
-            if (binding.buffer != nullptr) slots[i] = {binding.buffer->Name(), binding.buffer->Serial(), binding.stride, binding.offset};
-        }
+    VertexSlot slots[kVertexSlots];
+    bool same = vertexArray_ != nullptr && vertexArrayGeneration_ == arrays.Generation() &&
+                appliedLayout_ == state.inputLayout &&
+                appliedLayoutSerial_ == (state.inputLayout != nullptr ? state.inputLayout->Serial() : 0);
+    for (int i = 0; i < kVertexSlots; ++i) {
+        const VertexBinding& binding = state.vertexBuffers[i];
+        if (binding.buffer != nullptr)
+            slots[i] = {binding.buffer->Name(), binding.buffer->Serial(), binding.stride, binding.offset};
+        const VertexSlot& applied = appliedSlots_[i];
+        same = same && applied.buffer == slots[i].buffer && applied.serial == slots[i].serial &&
+               applied.stride == slots[i].stride && applied.offset == slots[i].offset;
+    }
+    if (!same) {
         static const std::vector<VertexAttrib> kNoAttribs;
-        vertexArray_ = arrays.Bind(cache, inputLayout_ != nullptr ? inputLayout_->Serial() : 0,
-                                   inputLayout_ != nullptr ? inputLayout_->Attribs() : kNoAttribs,
-                                   inputLayout_ != nullptr ? inputLayout_->SlotMask() : 0, slots);
+        InputLayout* layout = state.inputLayout;
+        vertexArray_ = arrays.Bind(cache, layout != nullptr ? layout->Serial() : 0,
+                                   layout != nullptr ? layout->Attribs() : kNoAttribs,
+                                   layout != nullptr ? layout->SlotMask() : 0, slots);
         vertexArrayGeneration_ = arrays.Generation();
-        vertexInputChanged_ = false;
+        appliedLayout_ = layout;
+        appliedLayoutSerial_ = layout != nullptr ? layout->Serial() : 0;
+        std::copy(slots, slots + kVertexSlots, appliedSlots_.begin());
     } else {
         cache.BindVertexArray(vertexArray_->vao);
     }
     if (indexed) {
-        arrays.BindElementBuffer(cache, vertexArray_, indexBuffer_->Name());
+        arrays.BindElementBuffer(cache, vertexArray_, state.indexBuffer->Name());
         // D3D10 strips always restart at the all-ones index.
-        bool strip = IsStripTopology(topology_);
+        bool strip = IsStripTopology(state.topology);
         cache.SetCap(GlCap::PrimitiveRestart, strip);
-        if (strip) cache.SetPrimitiveRestartIndex(indexFormat_ == DXGI_FORMAT_R32_UINT ? 0xffffffffu : 0xffffu);
+        if (strip)
+            cache.SetPrimitiveRestartIndex(state.indexFormat == DXGI_FORMAT_R32_UINT ? 0xffffffffu : 0xffffu);
     }
     return true;
 }
 
 bool Device::ReadBack(int* width, int* height, std::vector<uint8_t>* rgba) {
-    RenderTargetView* target = renderTargets_[0];
-    if (target == nullptr || width == nullptr || height == nullptr || rgba == nullptr || !context_->Use())
-        return false;
+    RenderTargetView* target = bound_.renderTargets[0];
+    if (target == nullptr || width == nullptr || height == nullptr || rgba == nullptr) return false;
+    FlushDraws();
+    if (!context_->Use()) return false;
     GLuint texture = target->TextureName();
     if (!context_->colorScratch.Attach(context_->cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
     *width = static_cast<int>(target->Texture()->Desc().Width);
@@ -215,7 +275,9 @@ bool Device::ReadBack(int* width, int* height, std::vector<uint8_t>* rgba) {
 }
 
 bool Device::ReadWindow(int* width, int* height, std::vector<uint8_t>* rgba) {
-    if (width == nullptr || height == nullptr || rgba == nullptr || !context_->Use()) return false;
+    if (width == nullptr || height == nullptr || rgba == nullptr) return false;
+    FlushDraws();
+    if (!context_->Use()) return false;
     SDL_GL_GetDrawableSize(context_->Window(), width, height);
     context_->cache.BindReadFramebuffer(0);
     return ReadPixels(&context_->counters, *width, *height, rgba, true);

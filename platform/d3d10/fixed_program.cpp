@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "d3d10/device.h"
-#include "d3d10/input_signature.h"
+#include "d3d10/gl_bridge.h"
 
 namespace d3d10gl {
 
@@ -83,6 +83,7 @@ bool CreateFixedProgram(ID3D10Device* device, FixedProgram* program) {
     GL_CALL(counters, glUniformBlockBinding(linked, block, 0));
     program->binding.program = linked;
     program->binding.alphaToCoverageLocation = GL_VALUE(counters, glGetUniformLocation(linked, "alphaToCoverage"));
+    program->binding.readsFacing = false;
     program->signature = EncodeInputSignature({{"POSITION", 0, 0, 3}, {"TEXCOORD", 0, 1, 2}});
     GL_CALL(counters, glGenBuffers(1, &program->tintBuffer));
     static const float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -94,10 +95,14 @@ void DestroyFixedProgram(ID3D10Device* device, FixedProgram* program) {
     auto* ours = dynamic_cast<Device*>(device);
     if (ours == nullptr || program == nullptr || !ours->Context().Use()) return;
     GlContext& context = ours->Context();
+    ours->FlushDraws();
     ours->SetProgram(nullptr);
     ours->SetUniformBuffer(0, 0);
     if (program->tintBuffer != 0) context.DeleteBuffer(program->tintBuffer, 0);
-    if (program->binding.program != 0) GL_CALL(&context.counters, glDeleteProgram(program->binding.program));
+    if (program->binding.program != 0) {
+        context.cache.ForgetProgram(program->binding.program);
+        GL_CALL(&context.counters, glDeleteProgram(program->binding.program));
+    }
     *program = FixedProgram{};
 }
 

@@ -86,6 +86,9 @@ bool GlContext::Use() {
 }
 
 void GlContext::DeleteBuffer(GLuint buffer, uint64_t serial) {
+    FlushDraws();
+    uniformWanted.erase(buffer);
+    uniformHeld.erase(buffer);
     if (!Use()) return;
     vertexArrays.ForgetSerial(cache, serial);
     vertexArrays.ForgetElementBuffer(buffer);
@@ -94,6 +97,7 @@ void GlContext::DeleteBuffer(GLuint buffer, uint64_t serial) {
 }
 
 void GlContext::DeleteTexture(GLuint texture) {
+    FlushDraws();
     if (!Use()) return;
     cache.ForgetTexture(texture);
     drawTarget.ForgetTexture(texture);
@@ -103,6 +107,7 @@ void GlContext::DeleteTexture(GLuint texture) {
 }
 
 void GlContext::ForgetInputLayout(uint64_t serial) {
+    FlushDraws();
     if (!Use()) return;
     vertexArrays.ForgetSerial(cache, serial);
 }

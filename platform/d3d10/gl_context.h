@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "d3d10/d3d10.h"
 #include "d3d10/framebuffer.h"
@@ -38,6 +40,11 @@ public:
     void ForgetInputLayout(uint64_t serial);
     // Someone else changed GL state.
     void ForgetState();
+    // Sends the device's held draws to GL: before GL objects they may read change
+    // or go away.
+    void FlushDraws() {
+        if (glDevice != nullptr) glDevice->FlushDraws();
+    }
 
     GlCounters counters;
     GlStateCache cache{&counters};
@@ -48,6 +55,11 @@ public:
 
     // The device while it lives (not a reference).
     ID3D10Device* device = nullptr;
+    GlDevice* glDevice = nullptr;
+    // While merging, uniform uploads are made lazily: the bytes the effect
+    // layer last gave each uniform buffer, and the bytes GL holds in it.
+    std::unordered_map<GLuint, std::vector<uint8_t>> uniformWanted;
+    std::unordered_map<GLuint, std::vector<uint8_t>> uniformHeld;
 
     // Identical state descriptions share one object: normalised description
     // bytes -> the live state. States remove themselves when released.

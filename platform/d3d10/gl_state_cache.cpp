@@ -90,6 +90,10 @@ void GlStateCache::BindUniformBufferBase(GLuint index, GLuint buffer) {
     }
 }
 
+bool GlStateCache::BoundUniformBuffer(GLuint index, GLuint* buffer) const {
+    return index < kUniformBindings && uniformBuffers_[index].Known(buffer);
+}
+
 void GlStateCache::ActiveUnit(GLuint unit) {
     if (activeUnit_.Update(unit)) GL_CALL(counters_, glActiveTexture(GL_TEXTURE0 + unit));
 }
@@ -242,6 +246,24 @@ void GlStateCache::ForgetVertexArray(GLuint vao) {
 void GlStateCache::ForgetFramebuffer(GLuint fbo) {
     if (drawFbo_.Is(fbo)) drawFbo_.Update(0);
     if (readFbo_.Is(fbo)) readFbo_.Update(0);
+}
+
+void GlStateCache::ForgetProgram(GLuint program) {
+    // A deleted program in use stays in use until another is; its uniforms
+    // go with it, and a new program may get the same name.
+    if (program_.Is(program)) program_.Forget();
+    for (auto it = uniforms_.begin(); it != uniforms_.end();) {
+        if (static_cast<GLuint>(it->first >> 32) == program)
+            it = uniforms_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void GlStateCache::ForgetSampler(GLuint sampler) {
+    // Deleting a sampler unbinds it from every unit.
+    for (auto& unit : samplers_)
+        if (unit.Is(sampler)) unit.Update(0);
 }
 
 }  // namespace d3d10gl

@@ -33,6 +33,10 @@ public:
     }
     void Forget() { known_ = false; }
     bool Is(const T& value) const { return known_ && value_ == value; }
+    bool Known(T* value) const {
+        if (known_) *value = value_;
+        return known_;
+    }
 
 private:
     T value_{};
@@ -60,6 +64,8 @@ public:
     void BindArrayBuffer(GLuint buffer);
     void BindCopyWriteBuffer(GLuint buffer);
     void BindUniformBufferBase(GLuint index, GLuint buffer);
+    // The buffer bound at `index`, when known.
+    bool BoundUniformBuffer(GLuint index, GLuint* buffer) const;
     void BindTexture(GLuint unit, GLuint texture);
     // Uploads use unit 0; the draw that follows binds its own textures again.
     void BindTextureForUpload(GLuint texture);
@@ -88,6 +94,8 @@ public:
     void ForgetTexture(GLuint texture);
     void ForgetVertexArray(GLuint vao);
     void ForgetFramebuffer(GLuint fbo);
+    void ForgetProgram(GLuint program);
+    void ForgetSampler(GLuint sampler);
 
     GlCounters* Counters() const { return counters_; }
 

@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include "d3d10/gl_translate.h"
-#include "d3d10/input_signature.h"
+#include "d3d10/gl_bridge.h"
 
 namespace d3d10gl {
 
@@ -16,8 +16,9 @@ bool IsSystemValue(const std::string& semantic) { return strncasecmp(semantic.c_
 }  // namespace
 
 HRESULT ResolveInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT elementCount, const void* signature,
-                           SIZE_T signatureSize, std::vector<VertexAttrib>* attribs) {
+                           SIZE_T signatureSize, std::vector<VertexAttrib>* attribs, int* position) {
     attribs->clear();
+    if (position != nullptr) *position = -1;
     if (elementCount > kMaxLayoutElements || (elementCount > 0 && elements == nullptr)) return E_INVALIDARG;
     std::vector<InputSignatureElement> inputs;
     if (!DecodeInputSignature(signature, signatureSize, &inputs)) return E_INVALIDARG;
@@ -61,14 +62,17 @@ HRESULT ResolveInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT elemen
         attrib.integer = formats[match].integer;
         attrib.offset = offsets[match];
         attrib.divisor = e.InputSlotClass == D3D10_INPUT_PER_INSTANCE_DATA ? (e.InstanceDataStepRate ? e.InstanceDataStepRate : 1) : 0;
+        if (position != nullptr && e.SemanticIndex == 0 && SameSemantic(e.SemanticName, "POSITION") &&
+            attrib.type == GL_FLOAT && !attrib.integer && attrib.components >= 3 && attrib.divisor == 0)
+            *position = static_cast<int>(resolved.size());
         resolved.push_back(attrib);
     }
     *attribs = std::move(resolved);
     return S_OK;
 }
 
-InputLayout::InputLayout(std::shared_ptr<GlContext> context, std::vector<VertexAttrib> attribs)
-    : DeviceChild(std::move(context)), attribs_(std::move(attribs)) {
+InputLayout::InputLayout(std::shared_ptr<GlContext> context, std::vector<VertexAttrib> attribs, int position)
+    : DeviceChild(std::move(context)), attribs_(std::move(attribs)), position_(position) {
     serial_ = context_->NewSerial();
     for (const VertexAttrib& attrib : attribs_) slotMask_ |= 1u << attrib.slot;
 }

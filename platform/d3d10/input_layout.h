@@ -15,24 +15,29 @@ constexpr UINT kMaxLayoutElements = 16;
 // Every element the signature lists (system values aside) must come from the
 // layout with the same semantic (any case) and index; E_INVALIDARG if not,
 // or if the layout itself is malformed.
+// `position`, when given, receives the index in `attribs` of the element
+// "POSITION" 0 read as three or four 32-bit floats per vertex, or -1.
 HRESULT ResolveInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT elementCount, const void* signature,
-                           SIZE_T signatureSize, std::vector<VertexAttrib>* attribs);
+                           SIZE_T signatureSize, std::vector<VertexAttrib>* attribs, int* position = nullptr);
 
 class InputLayout final : public DeviceChild<ID3D10InputLayout> {
 public:
-    InputLayout(std::shared_ptr<GlContext> context, std::vector<VertexAttrib> attribs);
+    InputLayout(std::shared_ptr<GlContext> context, std::vector<VertexAttrib> attribs, int position = -1);
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
 
     const std::vector<VertexAttrib>& Attribs() const { return attribs_; }
     uint32_t SlotMask() const { return slotMask_; }
     uint64_t Serial() const { return serial_; }
+    // The attribute fed from "POSITION" 0 as float3/float4, or null.
+    const VertexAttrib* Position() const { return position_ >= 0 ? &attribs_[position_] : nullptr; }
 
 private:
     ~InputLayout() override;
 
     std::vector<VertexAttrib> attribs_;
     uint32_t slotMask_ = 0;
+    int position_ = -1;
     uint64_t serial_ = 0;
 };
 

@@ -116,6 +116,7 @@ HRESULT SwapChain::GetDesc(DXGI_SWAP_CHAIN_DESC* desc) {
 
 HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (syncInterval > 4) return DXGI_ERROR_INVALID_CALL;
+    device_->FlushDraws();
     GlContext& context = device_->Context();
     if (!context.Use()) return DXGI_ERROR_INVALID_CALL;
     if (flags & kPresentTest) return S_OK;

@@ -1,10 +1,9 @@
 #include "d3dx10/effect.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
-
-#include "d3d10/gl_calls.h"
 
 namespace d3dx10 {
 
@@ -61,8 +60,7 @@ Effect::Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared, std::
     if (d3d10gl::GlDevice* gl = shared_->gl()) {
         gl->MakeCurrent();
         glBuffers_.resize(source.blocks.size());
-        if (!glBuffers_.empty()) glGenBuffers(static_cast<GLsizei>(glBuffers_.size()), glBuffers_.data());
-        d3d10gl::AfterGlCall(&glCalls_, "glGenBuffers for effect constants");
+        gl->CreateUniformBuffers(static_cast<uint32_t>(glBuffers_.size()), glBuffers_.data());
     }
     for (const auto& technique : shared_->techniques())
         techniques_.push_back(std::make_unique<EffectTechnique>(this, &technique));
@@ -89,12 +87,8 @@ Effect::~Effect() {
         if (view) view->Release();
     if (d3d10gl::GlDevice* gl = shared_->gl(); gl && !glBuffers_.empty()) {
         gl->MakeCurrent();
-        // Neither the device's bindings nor what it believes GL holds may keep
-        // a name GL can hand out again.
-        for (uint32_t point = 0; point < glBuffers_.size(); ++point) gl->SetUniformBuffer(point, 0);
-        glDeleteBuffers(static_cast<GLsizei>(glBuffers_.size()), glBuffers_.data());
-        d3d10gl::AfterGlCall(&glCalls_, "glDeleteBuffers for effect constants");
-        gl->ForgetGlState();
+        // The device unbinds them: no binding may keep a name GL can hand out again.
+        gl->DeleteUniformBuffers(static_cast<uint32_t>(glBuffers_.size()), glBuffers_.data());
     }
     techniques_.clear();
     shared_.reset();  // its GL objects go while the device still lives

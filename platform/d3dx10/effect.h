@@ -74,7 +74,6 @@ private:
     std::string fileName_;
     EffectValues values_;
     std::vector<uint32_t> glBuffers_;  // one per uniform block
-    d3d10gl::GlCounters glCalls_;      // creation and release, outside frames
     std::vector<std::unique_ptr<EffectTechnique>> techniques_;
     std::vector<std::unique_ptr<MatrixVariable>> matrices_;
     std::vector<std::unique_ptr<ShaderResourceVariable>> resources_;

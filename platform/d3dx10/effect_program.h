@@ -52,7 +52,6 @@ private:
     EffectSource source_;
     std::vector<TechniqueProgram> techniques_;
     std::vector<std::pair<std::string, uint32_t>> samplers_;  // GL sampler per HLSL sampler name
-    std::vector<uint32_t> shaders_;
 };
 
 }  // namespace d3dx10

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "d3d10/input_layout.h"
-#include "d3d10/input_signature.h"
+#include "d3d10/gl_bridge.h"
 
 namespace d3d10test {
 namespace {

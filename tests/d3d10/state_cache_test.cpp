@@ -12,6 +12,8 @@ class StateCacheTest : public GlDeviceTest {
 protected:
     void SetUp() override {
         GlDeviceTest::SetUp();
+        // These count what each draw applies: draws go out one by one.
+        d3d10gl::AsGlDevice(device)->SetDrawMerging(false);
         vertices = BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
         frontCcw = MakeRasterizer(D3D10_CULL_BACK, true, false);
         frontCw = MakeRasterizer(D3D10_CULL_BACK, false, false);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/temp_path.h"
-#include "d3d10/input_signature.h"
+#include "d3d10/gl_bridge.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
 #include "forwarding_device.h"

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 
 #include "tests/support/temp_path.h"
 #include "d3d10/gl_bridge.h"
@@ -71,10 +72,12 @@ protected:
 
     static std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-    ID3D10Effect* CreateEffect() {
+    static std::string ShowEffectPath() { return std::string(SHOW_TEST_DATA) + "/../assets/Effects.fx"; }
+
+    ID3D10Effect* CreateEffect(const std::string& file = ShowEffectPath()) {
         ID3D10Effect* effect = nullptr;
         ID3D10Blob* errors = nullptr;
-        const std::wstring path = Wide(std::string(SHOW_TEST_DATA) + "/../assets/Effects.fx");
+        const std::wstring path = Wide(file);
         const HRESULT hr = D3DX10CreateEffectFromFileW(path.c_str(), nullptr, nullptr, "fx_4_0",
                                                        D3D10_SHADER_ENABLE_STRICTNESS, 0, device_, nullptr, nullptr,
                                                        &effect, &errors, nullptr);
@@ -202,6 +205,33 @@ TEST_F(EffectPixels, InstancesShareAProgramAndKeepTheirOwnWvp) {
     Draw(third, &kDownByHalf, texture_);
     ExpectColors(Sample(kPoints), {kBlack, kBlack, kRed, kGreen, kBlack, kWhite, kBlack});
     third->Release();
+}
+
+TEST_F(EffectPixels, LinkingAndDeletingProgramsGoThroughTheDevice) {
+    Clear();
+    Draw(effect_, &kIdentity, texture_);
+    d3d10gl::GlDevice* gl = d3d10gl::AsGlDevice(device_);
+    gl->ResetCounters();
+    // Another text is another program: compiled, linked and deleted here.
+    std::ifstream in(ShowEffectPath(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string otherPath = showtest::TempPath("other.fx");
+    std::ofstream(otherPath, std::ios::binary) << text << "\n// another program\n";
+    ID3D10Effect* other = CreateEffect(otherPath);
+    ASSERT_NE(other, nullptr);
+    other->Release();
+    EXPECT_GT(gl->Counters().glCalls, 20u) << "the link's own calls are counted";
+    EXPECT_EQ(gl->Counters().draws, 0u);
+
+    // The cache followed all of it: drawing as before only makes the
+    // program current again.
+    gl->ResetCounters();
+    Clear();
+    gl->ResetCounters();
+    Draw(effect_, nullptr, texture_);
+    EXPECT_EQ(gl->Counters().stateChanges, 1u);
+    EXPECT_EQ(gl->Counters().draws, 1u);
+    ExpectColors(Sample(kPoints), {kRed, kGreen, kBlue, kWhite, kBlack, kBlack, kBlack});
 }
 
 TEST_F(EffectPixels, AlphaToCoverageDropsTransparentTexels) {

@@ -4,6 +4,8 @@
 // BM_RawGlPattern makes the same GL calls by hand: the difference is what the
 // layer itself adds. On llvmpipe both are dominated by Mesa's cost of a state
 // change (tens of microseconds each), which one glFrontFace per draw incurs.
+// BM_EmitterParticles/1 draws with the device's draw merging on, /0 with it
+// off, in the same run (SHOW_DRAW_MERGING only sets the default).
 // Run headless: SDL_VIDEODRIVER=offscreen show-bench-d3d10-particles
 #include <benchmark/benchmark.h>
 
@@ -124,6 +126,8 @@ void BM_EmitterParticles(benchmark::State& state) {
     Scene& scene = *found;
     ID3D10Device* device = scene.device;
     d3d10gl::GlDevice* gl = d3d10gl::AsGlDevice(device);
+    const bool merging = gl->DrawMerging();
+    gl->SetDrawMerging(state.range(0) != 0);
     const float factor[4] = {0.75f, 0.75f, 0.75f, 1.0f};
     uint64_t glCalls = 0;
     for (auto _ : state) {
@@ -142,9 +146,10 @@ void BM_EmitterParticles(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
+    gl->SetDrawMerging(merging);
     ReportPerParticle(state, glCalls);
 }
-BENCHMARK(BM_EmitterParticles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmitterParticles)->ArgName("merging")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_RawGlPattern(benchmark::State& state) {
     Scene* found = SceneOrSkip(state);
@@ -156,6 +161,7 @@ void BM_RawGlPattern(benchmark::State& state) {
     scene.device->OMSetBlendState(scene.blend, factor, D3D10_DEFAULT_SAMPLE_MASK);
     scene.device->RSSetState(scene.frontCw);
     scene.device->Draw(4, 0);
+    d3d10gl::AsGlDevice(scene.device)->FlushDraws();
     for (auto _ : state) {
         for (int particle = 0; particle < kParticles; ++particle) {
             glFrontFace(GL_CCW);
