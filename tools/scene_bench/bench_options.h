@@ -1,0 +1,24 @@
+// Command line of show-bench-scenes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace scene_bench {
+
+struct BenchOptions {
+    std::vector<double> times{12, 60, 100};  // show seconds, one window each
+    int frames = 60;                         // timed frames per window
+    int fps = 60;                            // of the stepped clock
+    std::string picturesDir;                 // sample frames as PPM files, when given
+    bool help = false;
+    // Set by the bench for its own child processes.
+    std::string measureShow;       // figures file to write
+    std::string measureReference;  // figures file to write...
+    std::string referenceOf;       // ...for the scenes of this one
+};
+
+bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* options, std::string* error);
+const char* BenchUsage();
+
+}  // namespace scene_bench
