@@ -102,6 +102,11 @@ protected:
         b.factor[1] = 0.75f;
         w.content.Add(b, Triangles(2, 3));
         f.windows = {w, scene_bench::WindowFigures{}};
+        scene_bench::WindowFigures ref;
+        ref.showTime = 12;
+        ref.frameMs = {3.5};
+        ref.fragments = 292400;
+        f.reference = {ref};
         return f;
     }
 
@@ -144,6 +149,9 @@ TEST_F(FiguresFileTest, RoundTrips) {
     EXPECT_EQ(b.wvp[15], 1.0f);
     EXPECT_EQ(b.vertexCount, 6u);
     EXPECT_TRUE(read.windows[1].frameMs.empty());
+    ASSERT_EQ(read.reference.size(), 1u);
+    EXPECT_EQ(read.reference[0].frameMs, std::vector<double>{3.5});
+    EXPECT_EQ(read.reference[0].fragments, 292400u);
 }
 
 TEST_F(FiguresFileTest, RefusesDamagedFiles) {

@@ -90,7 +90,6 @@ TEST(BenchOptionsTest, ParsesOrRefuses) {
         {{"--frames"}, false, {}, 0, 0},
         {{"--seconds", "3"}, false, {}, 0, 0},
         {{"extra"}, false, {}, 0, 0},
-        {{"--measure-reference", "out"}, false, {}, 0, 0},  // needs the scenes it draws
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(c.args));

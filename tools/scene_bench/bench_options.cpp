@@ -35,7 +35,7 @@ bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* optio
             continue;
         }
         const bool known = name == "--at" || name == "--frames" || name == "--fps" || name == "--pictures" ||
-                           name == "--measure-show" || name == "--measure-reference" || name == "--reference-of";
+                           name == "--measure-show";
         if (!known) {
             *error = (name.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + name;
             return false;
@@ -71,17 +71,9 @@ bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* optio
             (name == "--frames" ? parsed.frames : parsed.fps) = *n;
         } else if (name == "--pictures") {
             parsed.picturesDir = v;
-        } else if (name == "--measure-show") {
-            parsed.measureShow = v;
-        } else if (name == "--measure-reference") {
-            parsed.measureReference = v;
         } else {
-            parsed.referenceOf = v;
+            parsed.measureShow = v;
         }
-    }
-    if (!parsed.measureReference.empty() && parsed.referenceOf.empty()) {
-        *error = "--measure-reference needs --reference-of";
-        return false;
     }
     *options = parsed;
     return true;
@@ -92,8 +84,9 @@ const char* BenchUsage() {
            "\n"
            "Runs the show offscreen on the stepped clock, twice: with draw merging (the default)\n"
            "and with SHOW_DRAW_MERGING=0. Around each show time T it times N frames, with a\n"
-           "glFinish per frame, and reads the device's counters; then a minimal GL program draws\n"
-           "the same scenes with the fewest calls. Prints the medians as a table.\n"
+           "glFinish per frame, and reads the device's counters; after each of them a minimal GL\n"
+           "program draws the same frame with the fewest calls, timed the same way. Prints the\n"
+           "medians as a table.\n"
            "\n"
            "  --at T,T,...   show seconds, one window each (default 12,60,100)\n"
            "  --frames N     timed frames per window (default 60)\n"

@@ -12,10 +12,7 @@ struct BenchOptions {
     int fps = 60;                            // of the stepped clock
     std::string picturesDir;                 // sample frames as PPM files, when given
     bool help = false;
-    // Set by the bench for its own child processes.
-    std::string measureShow;       // figures file to write
-    std::string measureReference;  // figures file to write...
-    std::string referenceOf;       // ...for the scenes of this one
+    std::string measureShow;  // set by the bench for its children: the figures file to write
 };
 
 bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* options, std::string* error);

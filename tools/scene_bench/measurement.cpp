@@ -132,6 +132,62 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+namespace {
+
+void WriteWindow(Writer& w, const WindowFigures& fig) {
+    w.Value(fig.showTime);
+    w.Items(fig.frameMs);
+    w.Value(fig.glCalls);
+    w.Value(fig.draws);
+    w.Value(fig.stateChanges);
+    w.Value(fig.bufferUploads);
+    w.Value(fig.fragments);
+    w.Value(fig.width);
+    w.Value(fig.height);
+    w.Items(fig.picture);
+    w.Items(fig.content.vertices);
+    w.Value<uint64_t>(fig.content.batches.size());
+    for (const Batch& b : fig.content.batches) {
+        w.Text(b.texture);
+        w.Value(b.wvp);
+        w.Value(b.blended);
+        w.Value(b.factor);
+        w.Value(b.closed);
+        w.Value(b.firstVertex);
+        w.Value(b.vertexCount);
+    }
+}
+
+bool ReadWindow(Reader& r, WindowFigures* fig) {
+    fig->showTime = r.Value<double>();
+    r.Items(&fig->frameMs);
+    fig->glCalls = r.Value<double>();
+    fig->draws = r.Value<double>();
+    fig->stateChanges = r.Value<double>();
+    fig->bufferUploads = r.Value<double>();
+    fig->fragments = r.Value<uint64_t>();
+    fig->width = r.Value<int>();
+    fig->height = r.Value<int>();
+    r.Items(&fig->picture);
+    r.Items(&fig->content.vertices);
+    fig->content.batches.resize(r.Count());
+    bool ok = true;
+    for (Batch& b : fig->content.batches) {
+        r.Text(&b.texture);
+        for (float& v : b.wvp) v = r.Value<float>();
+        b.blended = r.Value<bool>();
+        for (float& v : b.factor) v = r.Value<float>();
+        b.closed = r.Value<bool>();
+        b.firstVertex = r.Value<uint32_t>();
+        b.vertexCount = r.Value<uint32_t>();
+        if (uint64_t{b.firstVertex} + b.vertexCount > fig->content.vertices.size() / 5) ok = false;
+    }
+    const uint64_t pixels = static_cast<uint64_t>(std::max(fig->width, 0)) * std::max(fig->height, 0);
+    return ok && r.Ok() && fig->picture.size() == 4 * pixels;
+}
+
+}  // namespace
+
 bool WriteRunFigures(const std::string& path, const RunFigures& figures, std::string* error) {
     File f(std::fopen(path.c_str(), "wb"));
     if (!f) {
@@ -142,29 +198,9 @@ bool WriteRunFigures(const std::string& path, const RunFigures& figures, std::st
     w.Value(kMagic);
     w.Text(figures.renderer);
     w.Value(figures.blitFragments);
-    w.Value<uint64_t>(figures.windows.size());
-    for (const WindowFigures& fig : figures.windows) {
-        w.Value(fig.showTime);
-        w.Items(fig.frameMs);
-        w.Value(fig.glCalls);
-        w.Value(fig.draws);
-        w.Value(fig.stateChanges);
-        w.Value(fig.bufferUploads);
-        w.Value(fig.fragments);
-        w.Value(fig.width);
-        w.Value(fig.height);
-        w.Items(fig.picture);
-        w.Items(fig.content.vertices);
-        w.Value<uint64_t>(fig.content.batches.size());
-        for (const Batch& b : fig.content.batches) {
-            w.Text(b.texture);
-            w.Value(b.wvp);
-            w.Value(b.blended);
-            w.Value(b.factor);
-            w.Value(b.closed);
-            w.Value(b.firstVertex);
-            w.Value(b.vertexCount);
-        }
+    for (const std::vector<WindowFigures>* list : {&figures.windows, &figures.reference}) {
+        w.Value<uint64_t>(list->size());
+        for (const WindowFigures& fig : *list) WriteWindow(w, fig);
     }
     if (!w.Ok() || std::fflush(f.get()) != 0) {
         *error = "cannot write " + path;
@@ -185,34 +221,14 @@ bool ReadRunFigures(const std::string& path, RunFigures* figures, std::string* e
     if (ok) {
         r.Text(&read.renderer);
         read.blitFragments = r.Value<uint64_t>();
-        read.windows.resize(r.Count());
     }
-    for (WindowFigures& fig : read.windows) {
-        if (!r.Ok()) break;
-        fig.showTime = r.Value<double>();
-        r.Items(&fig.frameMs);
-        fig.glCalls = r.Value<double>();
-        fig.draws = r.Value<double>();
-        fig.stateChanges = r.Value<double>();
-        fig.bufferUploads = r.Value<double>();
-        fig.fragments = r.Value<uint64_t>();
-        fig.width = r.Value<int>();
-        fig.height = r.Value<int>();
-        r.Items(&fig.picture);
-        r.Items(&fig.content.vertices);
-        fig.content.batches.resize(r.Count());
-        for (Batch& b : fig.content.batches) {
-            r.Text(&b.texture);
-            for (float& v : b.wvp) v = r.Value<float>();
-            b.blended = r.Value<bool>();
-            for (float& v : b.factor) v = r.Value<float>();
-            b.closed = r.Value<bool>();
-            b.firstVertex = r.Value<uint32_t>();
-            b.vertexCount = r.Value<uint32_t>();
-            if (uint64_t{b.firstVertex} + b.vertexCount > fig.content.vertices.size() / 5) ok = false;
+    for (std::vector<WindowFigures>* list : {&read.windows, &read.reference}) {
+        if (!ok || !r.Ok()) break;
+        list->resize(r.Count());
+        for (WindowFigures& fig : *list) {
+            ok = ok && ReadWindow(r, &fig);
+            if (!ok) break;
         }
-        const uint64_t pixels = static_cast<uint64_t>(std::max(fig.width, 0)) * std::max(fig.height, 0);
-        if (fig.picture.size() != 4 * pixels) ok = false;
     }
     // Nothing may follow the last window.
     if (!ok || !r.Ok() || std::fgetc(f.get()) != EOF) {

@@ -12,7 +12,7 @@ namespace scene_bench {
 
 // The frames measured around one show time on the stepped clock: frame n
 // shows n / fps seconds. One frame before them starts the clock, one after
-// them is counted (fragments), read back and taken apart for the reference.
+// them is counted (fragments), read back and taken apart.
 struct FrameWindow {
     double showTime = 0;
     int64_t firstFrame = 0;  // first timed frame
@@ -40,13 +40,16 @@ struct WindowFigures {
     uint64_t fragments = 0;  // samples passed in the sample frame
     int width = 0, height = 0;
     std::vector<uint8_t> picture;  // RGBA, top row first, of the sample frame
-    SceneContent content;          // the sample frame's scene (show runs only)
+    SceneContent content;          // the sample frame's scene (the show's side only)
 };
 
+// One run of the show: its windows, and the minimal program's frames drawn
+// between the show's, each the content of the show frame just before it.
 struct RunFigures {
-    std::string renderer;          // GL_RENDERER
-    uint64_t blitFragments = 0;    // what a Present-sized blit adds to a sample count
+    std::string renderer;        // GL_RENDERER
+    uint64_t blitFragments = 0;  // what a Present-sized blit adds to a sample count
     std::vector<WindowFigures> windows;
+    std::vector<WindowFigures> reference;  // one per window
 };
 
 bool WriteRunFigures(const std::string& path, const RunFigures& figures, std::string* error);

@@ -77,6 +77,7 @@ bool DecodeJpeg(const std::string& path, std::vector<uint8_t>* rgba, int* width,
 MinimalRenderer::~MinimalRenderer() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool MinimalRenderer::Create(std::string* error) {
@@ -84,6 +85,7 @@ bool MinimalRenderer::Create(std::string* error) {
         *error = std::string("SDL: ") + SDL_GetError();
         return false;
     }
+    sdlVideo_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -153,6 +155,10 @@ bool MinimalRenderer::Create(std::string* error) {
     glBindSampler(0, sampler_);
     glGenQueries(1, &query_);
     return glGetError() == GL_NO_ERROR || (*error = "GL error while setting up", false);
+}
+
+bool MinimalRenderer::MakeCurrent() {
+    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), static_cast<SDL_GLContext>(context_)) == 0;
 }
 
 bool MinimalRenderer::Load(const SceneContent& content, std::string* error) {

@@ -20,7 +20,10 @@ public:
     MinimalRenderer& operator=(const MinimalRenderer&) = delete;
 
     // Window, GL 3.3 core context, program and framebuffer; false with a reason.
+    // The new context is left current.
     bool Create(std::string* error);
+    // Makes this context current on the calling thread.
+    bool MakeCurrent();
     // Textures of `content`, decoded from the files in the working directory.
     bool Load(const SceneContent& content, std::string* error);
 
@@ -45,6 +48,7 @@ private:
     void Draw(const SceneContent& content);
     void Blit();
 
+    bool sdlVideo_ = false;
     void* window_ = nullptr;
     void* context_ = nullptr;
     uint32_t program_ = 0, wvpLocation_ = 0, alphaCutLocation_ = 0;

@@ -1,7 +1,7 @@
 // show-bench-scenes: the show's own frames against the fewest GL calls that
-// draw the same. Each side runs in a child process of its own (a clean GL
-// context, and the merging switch read at device creation); this parent only
-// starts them and prints the table.
+// draw the same. The show runs twice, merging on and off, each in a child
+// process of its own (a clean start, and the switch is read at device
+// creation); this parent only starts them and prints the table.
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +14,6 @@
 
 #include "bench_options.h"
 #include "measurement.h"
-#include "reference_run.h"
 #include "show_run.h"
 
 namespace fs = std::filesystem;
@@ -70,46 +69,45 @@ void WritePpm(const fs::path& path, const WindowFigures& fig) {
     std::fclose(f);
 }
 
-void PrintTable(const BenchOptions& options, const RunFigures& merged, const RunFigures& unmerged,
-                const RunFigures& reference) {
+void PrintTable(const BenchOptions& options, const RunFigures& merged, const RunFigures& unmerged) {
     cpu_set_t cpus;
     const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("%s, %d cores, LP_NUM_THREADS=%s; %d frames per window at %d fps; medians\n\n",
-                reference.renderer.c_str(), cores, threads ? threads : "(Mesa's default)", options.frames,
-                options.fps);
-    std::printf("| scene | show time | ms/frame merged | unmerged | minimal GL | ratio merged | ratio unmerged |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
-    for (size_t i = 0; i < reference.windows.size(); ++i) {
-        const double m = Median(merged.windows[i].frameMs);
-        const double u = Median(unmerged.windows[i].frameMs);
-        const double r = Median(reference.windows[i].frameMs);
-        std::printf("| %s | %s s | %s | %s | %s | %s× | %s× |\n", SceneName(reference.windows[i].showTime),
-                    Number(reference.windows[i].showTime, 1).c_str(), Number(m, 2).c_str(), Number(u, 2).c_str(),
-                    Number(r, 2).c_str(), Number(m / r, 2).c_str(), Number(u / r, 2).c_str());
+                merged.renderer.c_str(), cores, threads ? threads : "(Mesa's default)", options.frames, options.fps);
+    std::printf("Milliseconds per frame, each run beside its minimal GL frames.\n\n");
+    std::printf("| scene | show time | merged | minimal GL | ratio | unmerged | minimal GL | ratio |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (size_t i = 0; i < merged.windows.size(); ++i) {
+        const double m = Median(merged.windows[i].frameMs), mr = Median(merged.reference[i].frameMs);
+        const double u = Median(unmerged.windows[i].frameMs), ur = Median(unmerged.reference[i].frameMs);
+        std::printf("| %s | %s s | %s | %s | %s× | %s | %s | %s× |\n", SceneName(merged.windows[i].showTime),
+                    Number(merged.windows[i].showTime, 1).c_str(), Number(m, 2).c_str(), Number(mr, 2).c_str(),
+                    Number(m / mr, 2).c_str(), Number(u, 2).c_str(), Number(ur, 2).c_str(), Number(u / ur, 2).c_str());
     }
-    std::printf("\nPer frame (merged / unmerged / minimal GL). Fragments: samples passed in the frame after the\n"
-                "window, show / minimal GL; picture: mean colour difference of that frame (0-255) and lit share.\n\n");
+    std::printf("\nPer frame, merged / unmerged / minimal GL. Fragments: samples passed in the frame after the\n"
+                "window, show (unmerged) / minimal GL; picture: mean colour difference of that frame (0-255)\n"
+                "and the lit share of each.\n\n");
     std::printf("| scene | GL calls | draws | state changes | uploads | fragments | picture | merged = unmerged |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
-    for (size_t i = 0; i < reference.windows.size(); ++i) {
+    for (size_t i = 0; i < merged.windows.size(); ++i) {
         const WindowFigures& m = merged.windows[i];
         const WindowFigures& u = unmerged.windows[i];
-        const WindowFigures& r = reference.windows[i];
-        const uint64_t showFragments = u.fragments >= reference.blitFragments ? u.fragments - reference.blitFragments : 0;
+        const WindowFigures& r = unmerged.reference[i];
+        const uint64_t blit = unmerged.blitFragments;
+        const uint64_t showFragments = u.fragments >= blit ? u.fragments - blit : 0;
         PictureDifference diff;
         const bool compared = ComparePictures(u.picture, r.picture, r.width, r.height, &diff);
         const bool same = m.picture == u.picture && m.width == u.width;
+        const std::string picture = compared ? Number(diff.meanAbsolute, 2) + ", lit " +
+                                                   Number(100 * diff.litShareA, 1) + "% / " +
+                                                   Number(100 * diff.litShareB, 1) + "%"
+                                             : "sizes differ";
         std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | %llu / %llu | %s |"
                     " %s |\n",
-                    SceneName(r.showTime), m.glCalls, u.glCalls, r.glCalls, m.draws, u.draws, r.draws, m.stateChanges,
+                    SceneName(u.showTime), m.glCalls, u.glCalls, r.glCalls, m.draws, u.draws, r.draws, m.stateChanges,
                     u.stateChanges, m.bufferUploads, u.bufferUploads, static_cast<unsigned long long>(showFragments),
-                    static_cast<unsigned long long>(r.fragments),
-                    compared ? (Number(diff.meanAbsolute, 2) + ", lit " + Number(100 * diff.litShareA, 1) + "% / " +
-                                Number(100 * diff.litShareB, 1) + "%")
-                                   .c_str()
-                             : "sizes differ",
-                    same ? "same bytes" : "DIFFERENT");
+                    static_cast<unsigned long long>(r.fragments), picture.c_str(), same ? "same bytes" : "DIFFERENT");
     }
 }
 
@@ -139,15 +137,6 @@ int main(int argc, char** argv) {
             return Fail(error);
         return 0;
     }
-    if (!options.measureReference.empty()) {
-        RunFigures show, figures;
-        if (!ReadRunFigures(options.referenceOf, &show, &error) ||
-            !RunReference(show, options.frames, &figures, &error) ||
-            !WriteRunFigures(options.measureReference, figures, &error))
-            return Fail(error);
-        return 0;
-    }
-
     char scratch[] = "/tmp/show-bench-scenes-XXXXXX";
     if (mkdtemp(scratch) == nullptr) return Fail("cannot make a scratch directory");
     const fs::path dir = scratch;
@@ -163,20 +152,19 @@ int main(int argc, char** argv) {
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     };
-    const std::string mergedFile = dir / "merged", unmergedFile = dir / "unmerged", referenceFile = dir / "reference";
-    RunFigures merged, unmerged, reference;
-    std::fprintf(stderr, "show-bench-scenes: the show, merging on...\n");
+    const std::string mergedFile = dir / "merged", unmergedFile = dir / "unmerged";
+    RunFigures merged, unmerged;
+    std::fprintf(stderr, "show-bench-scenes: the show and the minimal GL program, merging on...\n");
     bool ok = RunChild(with({"--measure-show", mergedFile}), false, &error);
     if (ok) std::fprintf(stderr, "show-bench-scenes: the show, SHOW_DRAW_MERGING=0...\n");
     ok = ok && RunChild(with({"--measure-show", unmergedFile}), true, &error);
-    if (ok) std::fprintf(stderr, "show-bench-scenes: the minimal GL program...\n");
-    ok = ok && RunChild(with({"--measure-reference", referenceFile, "--reference-of", unmergedFile}), false, &error);
-    ok = ok && ReadRunFigures(mergedFile, &merged, &error) && ReadRunFigures(unmergedFile, &unmerged, &error) &&
-         ReadRunFigures(referenceFile, &reference, &error);
+    ok = ok && ReadRunFigures(mergedFile, &merged, &error) && ReadRunFigures(unmergedFile, &unmerged, &error);
     fs::remove_all(dir, ec);
     if (!ok) return Fail(error);
-    if (merged.windows.size() != windows.size() || unmerged.windows.size() != windows.size() ||
-        reference.windows.size() != windows.size())
+    const auto complete = [&](const RunFigures& f) {
+        return f.windows.size() == windows.size() && f.reference.size() == windows.size();
+    };
+    if (!complete(merged) || !complete(unmerged))
         return Fail("a measuring run came back with the wrong number of windows");
 
     if (!options.picturesDir.empty()) {
@@ -184,9 +172,9 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < windows.size(); ++i) {
             const std::string stem = std::string(SceneName(windows[i].showTime)) + "-" + Number(windows[i].showTime, 1);
             WritePpm(fs::path(options.picturesDir) / (stem + "-show.ppm"), unmerged.windows[i]);
-            WritePpm(fs::path(options.picturesDir) / (stem + "-minimal.ppm"), reference.windows[i]);
+            WritePpm(fs::path(options.picturesDir) / (stem + "-minimal.ppm"), unmerged.reference[i]);
         }
     }
-    PrintTable(options, merged, unmerged, reference);
+    PrintTable(options, merged, unmerged);
     return 0;
 }

@@ -1,7 +1,10 @@
 // The measuring side inside the show: the show's own WinMain on the stepped
-// clock, offscreen, with an observer at every Present that times the chosen
-// windows (a glFinish per frame), keeps the device's counters and takes the
-// frame after each window apart.
+// clock, offscreen, with an observer at every Present. In each window it times
+// the show's frame (a glFinish per frame) and keeps the device's counters,
+// then draws the same frame with the minimal program in a GL context of its
+// own and times that: the two are measured side by side, frame by frame, so
+// that a load that comes and goes on the machine touches both alike. The frame
+// after each window is counted (fragments), read back and taken apart.
 #pragma once
 
 #include <string>
