@@ -67,6 +67,23 @@ TEST(FrameWindowsTest, Median) {
     for (const auto& [values, median] : cases) EXPECT_DOUBLE_EQ(scene_bench::Median(values), median);
 }
 
+TEST(FrameWindowsTest, MedianRatioPairsFrames) {
+    struct Case {
+        std::vector<double> a, b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {{}, {}, 0},
+        {{10, 20, 30}, {5, 10, 15}, 2},
+        // A slow stretch that slows both sides leaves the ratio alone...
+        {{10, 40, 10}, {5, 20, 5}, 2},
+        // ...and the shorter list decides how many pairs there are.
+        {{9, 8, 100}, {3, 4}, 2.5},
+        {{6, 6}, {0, 3}, 2},  // a zero is no pair
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(scene_bench::MedianRatio(c.a, c.b), c.ratio);
+}
+
 struct OptionCase {
     std::vector<std::string> args;
     bool ok;

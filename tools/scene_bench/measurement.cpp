@@ -188,6 +188,14 @@ bool ReadWindow(Reader& r, WindowFigures* fig) {
 
 }  // namespace
 
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (b[i] > 0) ratios.push_back(a[i] / b[i]);
+    }
+    return Median(ratios);
+}
+
 bool WriteRunFigures(const std::string& path, const RunFigures& figures, std::string* error) {
     File f(std::fopen(path.c_str(), "wb"));
     if (!f) {

@@ -31,6 +31,11 @@ const char* SceneName(double showTime);
 
 double Median(std::vector<double> values);
 
+// Median of a[i] / b[i] over the pairs (the shorter list decides); 0 when empty.
+// Pairs measured one right after the other keep a load that comes and goes
+// out of the ratio.
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b);
+
 // What one window measured, in the show or in the reference.
 struct WindowFigures {
     double showTime = 0;

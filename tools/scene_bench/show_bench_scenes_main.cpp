@@ -69,13 +69,25 @@ void WritePpm(const fs::path& path, const WindowFigures& fig) {
     std::fclose(f);
 }
 
-void PrintTable(const BenchOptions& options, const RunFigures& merged, const RunFigures& unmerged) {
+// The first figure of /proc/loadavg: other work on the machine moves every figure here.
+std::string LoadAverage() {
+    char text[64] = {};
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    const bool read = f && std::fscanf(f, "%63s", text) == 1;
+    if (f) std::fclose(f);
+    return read ? text : "unknown";
+}
+
+void PrintTable(const BenchOptions& options, const std::string& loadAverage, const RunFigures& merged,
+                const RunFigures& unmerged) {
     cpu_set_t cpus;
     const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("%s, %d cores, LP_NUM_THREADS=%s; %d frames per window at %d fps; medians\n\n",
-                merged.renderer.c_str(), cores, threads ? threads : "(Mesa's default)", options.frames, options.fps);
-    std::printf("Milliseconds per frame, each run beside its minimal GL frames.\n\n");
+    std::printf("%s, %d cores, LP_NUM_THREADS=%s, load average %s; %d frames per window at %d fps\n\n",
+                merged.renderer.c_str(), cores, threads ? threads : "(Mesa's default)", loadAverage.c_str(),
+                options.frames, options.fps);
+    std::printf("Milliseconds per frame (medians), each run beside its minimal GL frames; the ratio is the\n"
+                "median of the ratios of a show frame to the minimal frame drawn right after it.\n\n");
     std::printf("| scene | show time | merged | minimal GL | ratio | unmerged | minimal GL | ratio |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (size_t i = 0; i < merged.windows.size(); ++i) {
@@ -83,7 +95,9 @@ void PrintTable(const BenchOptions& options, const RunFigures& merged, const Run
         const double u = Median(unmerged.windows[i].frameMs), ur = Median(unmerged.reference[i].frameMs);
         std::printf("| %s | %s s | %s | %s | %s× | %s | %s | %s× |\n", SceneName(merged.windows[i].showTime),
                     Number(merged.windows[i].showTime, 1).c_str(), Number(m, 2).c_str(), Number(mr, 2).c_str(),
-                    Number(m / mr, 2).c_str(), Number(u, 2).c_str(), Number(ur, 2).c_str(), Number(u / ur, 2).c_str());
+                    Number(MedianRatio(merged.windows[i].frameMs, merged.reference[i].frameMs), 2).c_str(),
+                    Number(u, 2).c_str(), Number(ur, 2).c_str(),
+                    Number(MedianRatio(unmerged.windows[i].frameMs, unmerged.reference[i].frameMs), 2).c_str());
     }
     std::printf("\nPer frame, merged / unmerged / minimal GL. Fragments: samples passed in the frame after the\n"
                 "window, show (unmerged) / minimal GL; picture: mean colour difference of that frame (0-255)\n"
@@ -154,6 +168,7 @@ int main(int argc, char** argv) {
     };
     const std::string mergedFile = dir / "merged", unmergedFile = dir / "unmerged";
     RunFigures merged, unmerged;
+    const std::string loadAverage = LoadAverage();
     std::fprintf(stderr, "show-bench-scenes: the show and the minimal GL program, merging on...\n");
     bool ok = RunChild(with({"--measure-show", mergedFile}), false, &error);
     if (ok) std::fprintf(stderr, "show-bench-scenes: the show, SHOW_DRAW_MERGING=0...\n");
@@ -175,6 +190,6 @@ int main(int argc, char** argv) {
             WritePpm(fs::path(options.picturesDir) / (stem + "-minimal.ppm"), unmerged.reference[i]);
         }
     }
-    PrintTable(options, merged, unmerged);
+    PrintTable(options, loadAverage, merged, unmerged);
     return 0;
 }
