@@ -94,8 +94,8 @@ struct OptionCase {
 
 TEST(BenchOptionsTest, ParsesOrRefuses) {
     const OptionCase cases[] = {
-        {{}, true, {12, 60, 100}, 60, 60},
-        {{"--at", "100,12,60,12"}, true, {12, 60, 100}, 60, 60},
+        {{}, true, {12, 60, 100}, 120, 60},
+        {{"--at", "100,12,60,12"}, true, {12, 60, 100}, 120, 60},
         {{"--at", "5.5", "--frames", "30", "--fps", "30"}, true, {5.5}, 30, 30},
         {{"--at", "0"}, false, {}, 0, 0},
         {{"--at", "120"}, false, {}, 0, 0},

@@ -89,7 +89,7 @@ const char* BenchUsage() {
            "medians as a table.\n"
            "\n"
            "  --at T,T,...   show seconds, one window each (default 12,60,100)\n"
-           "  --frames N     timed frames per window (default 60)\n"
+           "  --frames N     timed frames per window (default 120)\n"
            "  --fps N        frames per show second of the stepped clock (default 60)\n"
            "  --pictures DIR writes each window's frame from the show and from the minimal\n"
            "                 program as PPM files, to compare by eye\n"

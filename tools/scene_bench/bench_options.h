@@ -8,7 +8,7 @@ namespace scene_bench {
 
 struct BenchOptions {
     std::vector<double> times{12, 60, 100};  // show seconds, one window each
-    int frames = 60;                         // timed frames per window
+    int frames = 120;                        // timed frames per window
     int fps = 60;                            // of the stepped clock
     std::string picturesDir;                 // sample frames as PPM files, when given
     bool help = false;

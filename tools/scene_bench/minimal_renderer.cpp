@@ -4,7 +4,6 @@
 #include <epoxy/gl.h>
 #include <turbojpeg.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
