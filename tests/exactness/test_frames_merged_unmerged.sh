@@ -5,7 +5,9 @@
 # Usage: test_frames_merged_unmerged.sh BIN_DIR [FPS]
 # The stepped clock runs at FPS frames per show second (default 20, which
 # keeps the run short on two cores; both captures use the same one, so the
-# scenes are the same on both sides). Set SHOW_EXACTNESS_KEEP to a directory
+# scenes are the same on both sides). At 20 the emitters are as full as at
+# 60 (1,234 draws a frame at 12 s); the finale's stream is thinner (about 50
+# draws instead of 190). Set SHOW_EXACTNESS_KEEP to a directory
 # to keep the pictures.
 set -uo pipefail
 bin=$(cd "${1:?usage: $0 BIN_DIR [FPS]}" && pwd)
