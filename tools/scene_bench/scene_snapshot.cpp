@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_state.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
-#include "render/shared_pipeline.h"
+#include "shared/cube_vertex.h"
+#include "shared/demo_state.h"
 
 namespace scene_bench {
 namespace {
