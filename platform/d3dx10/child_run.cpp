@@ -1,0 +1,183 @@
+#include "d3dx10/child_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SHOW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SHOW_ASAN 1
+#endif
+#endif
+
+namespace d3dx10 {
+namespace {
+
+constexpr int kWorkThrew = 3;
+
+// Pages mapped now, from /proc/self/statm (no stdio: this runs after fork).
+uint64_t MappedBytes() {
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64] = {};
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0) return 0;
+    return std::strtoull(text, nullptr, 10) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+void SetLimit(int resource, rlim_t soft, rlim_t hard) {
+    rlimit limit{soft, hard};
+    setrlimit(resource, &limit);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+struct ChildWork {
+    const std::function<std::string()>* work;
+    std::string output;
+    bool threw = false;
+};
+
+void* RunWork(void* arg) {
+    auto* w = static_cast<ChildWork*>(arg);
+    try {
+        w->output = (*w->work)();
+    } catch (...) {
+        w->threw = true;
+    }
+    return nullptr;
+}
+
+[[noreturn]] void ChildMain(const ChildLimits& limits, const std::function<std::string()>& work, int out,
+                            pid_t parent) {
+    // Dies with the caller; a terminal's Ctrl-C or a kill reaches it as it would any program.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(EXIT_FAILURE);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU}) signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    SetLimit(RLIMIT_CORE, 0, 0);
+    SetLimit(RLIMIT_CPU, limits.cpuSeconds, limits.cpuSeconds + 1);
+#ifndef SHOW_ASAN
+    // Relative to what the child inherits: the caller may map a lot (GL
+    // drivers, thread stacks). AddressSanitizer reserves its shadow lazily
+    // and cannot run under an address-space limit.
+    const rlim_t space = MappedBytes() + limits.memoryBytes + limits.stackBytes;
+    SetLimit(RLIMIT_AS, space, space);
+#endif
+
+    ChildWork w{&work, {}, false};
+    pthread_attr_t attr;
+    pthread_t thread;
+    bool started = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, limits.stackBytes) == 0 &&
+                   pthread_create(&thread, &attr, RunWork, &w) == 0;
+    if (started)
+        pthread_join(thread, nullptr);
+    else
+        RunWork(&w);
+    if (w.threw) _exit(kWorkThrew);
+    _exit(WriteAll(out, w.output) ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+int64_t NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::string()>& work) {
+    ChildOutcome outcome;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        outcome.error = std::strerror(errno);
+        return outcome;
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        outcome.error = std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return outcome;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        ChildMain(limits, work, fds[1], parent);
+    }
+    close(fds[1]);
+
+    // Reads until the child closes its end (it has answered or died) or the time is up.
+    const int64_t deadline = NowMs() + limits.wallMilliseconds;
+    bool timedOut = false;
+    char chunk[65536];
+    for (;;) {
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;  // time is checked above
+        const ssize_t n = read(fds[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        outcome.output.append(chunk, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (timedOut) kill(pid, SIGKILL);
+
+    int status = 0;
+    pid_t waited;
+    do {
+        waited = waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited < 0) {
+        outcome.kind = ChildOutcome::Crashed;  // reaped by someone else: its answer cannot be trusted
+        outcome.output.clear();
+        return outcome;
+    }
+    if (timedOut) {
+        outcome.kind = ChildOutcome::TimedOut;
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+        outcome.kind = outcome.signal == SIGXCPU ? ChildOutcome::OutOfCpu : ChildOutcome::Crashed;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        outcome.kind = ChildOutcome::Exited;
+        outcome.exitCode = WEXITSTATUS(status);
+    } else {
+        outcome.kind = ChildOutcome::Answered;
+        return outcome;
+    }
+    outcome.output.clear();
+    return outcome;
+}
+
+}  // namespace d3dx10
