@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -13,6 +12,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SHOW_ASAN 1
@@ -54,22 +55,6 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-struct ChildWork {
-    const std::function<std::string()>* work;
-    std::string output;
-    bool threw = false;
-};
-
-void* RunWork(void* arg) {
-    auto* w = static_cast<ChildWork*>(arg);
-    try {
-        w->output = (*w->work)();
-    } catch (...) {
-        w->threw = true;
-    }
-    return nullptr;
-}
-
 [[noreturn]] void ChildMain(const ChildLimits& limits, const std::function<std::string()>& work, int out,
                             pid_t parent) {
     // Dies with the caller; a terminal's Ctrl-C or a kill reaches it as it would any program.
@@ -82,25 +67,54 @@ void* RunWork(void* arg) {
 
     SetLimit(RLIMIT_CORE, 0, 0);
     SetLimit(RLIMIT_CPU, limits.cpuSeconds, limits.cpuSeconds + 1);
+    // Bounds the main thread's stack; another thread's stack is bounded by its
+    // own size. A thread of the child's own would make each compile ~1 ms
+    // slower (a fresh malloc arena).
+    SetLimit(RLIMIT_STACK, limits.stackBytes, limits.stackBytes);
 #ifndef SHOW_ASAN
     // Relative to what the child inherits: the caller may map a lot (GL
     // drivers, thread stacks). AddressSanitizer reserves its shadow lazily
     // and cannot run under an address-space limit.
-    const rlim_t space = MappedBytes() + limits.memoryBytes + limits.stackBytes;
+    const rlim_t space = MappedBytes() + limits.memoryBytes;
     SetLimit(RLIMIT_AS, space, space);
 #endif
 
-    ChildWork w{&work, {}, false};
-    pthread_attr_t attr;
-    pthread_t thread;
-    bool started = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, limits.stackBytes) == 0 &&
-                   pthread_create(&thread, &attr, RunWork, &w) == 0;
-    if (started)
-        pthread_join(thread, nullptr);
-    else
-        RunWork(&w);
-    if (w.threw) _exit(kWorkThrew);
-    _exit(WriteAll(out, w.output) ? EXIT_SUCCESS : EXIT_FAILURE);
+    std::string output;
+    try {
+        output = work();
+    } catch (...) {
+        _exit(kWorkThrew);
+    }
+    // Length first: the caller takes a whole answer without waiting for this exit.
+    const uint64_t length = output.size();
+    const bool written = WriteAll(out, std::string(reinterpret_cast<const char*>(&length), sizeof length)) &&
+                         WriteAll(out, output);
+    _exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+// Children that answered and are still ending; reaped when they have.
+std::mutex& EndingMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<pid_t>& Ending() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+void ReapEnded() {
+    std::lock_guard<std::mutex> lock(EndingMutex());
+    auto& pids = Ending();
+    for (size_t i = 0; i < pids.size();) {
+        int status;
+        const pid_t done = waitpid(pids[i], &status, WNOHANG);
+        if (done == 0) {
+            ++i;
+            continue;
+        }
+        pids[i] = pids.back();
+        pids.pop_back();
+    }
 }
 
 int64_t NowMs() {
@@ -112,6 +126,7 @@ int64_t NowMs() {
 }  // namespace
 
 ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::string()>& work) {
+    ReapEnded();
     ChildOutcome outcome;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -132,11 +147,18 @@ ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::stri
     }
     close(fds[1]);
 
-    // Reads until the child closes its end (it has answered or died) or the time is up.
+    // Reads until the answer is whole, the child closes its end (it died) or the time is up.
     const int64_t deadline = NowMs() + limits.wallMilliseconds;
     bool timedOut = false;
+    std::string received;
     char chunk[65536];
-    for (;;) {
+    auto whole = [&received] {
+        uint64_t length = 0;
+        if (received.size() < sizeof length) return false;
+        std::memcpy(&length, received.data(), sizeof length);
+        return received.size() - sizeof length == length;
+    };
+    while (!whole()) {
         const int64_t left = deadline - NowMs();
         if (left <= 0) {
             timedOut = true;
@@ -149,9 +171,17 @@ ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::stri
         const ssize_t n = read(fds[0], chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        outcome.output.append(chunk, static_cast<size_t>(n));
+        received.append(chunk, static_cast<size_t>(n));
     }
     close(fds[0]);
+    if (whole()) {
+        // Its exit (unmapping all it inherited) costs more than the work: not waited for.
+        std::lock_guard<std::mutex> lock(EndingMutex());
+        Ending().push_back(pid);
+        outcome.kind = ChildOutcome::Answered;
+        outcome.output = received.substr(sizeof(uint64_t));
+        return outcome;
+    }
     if (timedOut) kill(pid, SIGKILL);
 
     int status = 0;
@@ -160,8 +190,7 @@ ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::stri
         waited = waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
     if (waited < 0) {
-        outcome.kind = ChildOutcome::Crashed;  // reaped by someone else: its answer cannot be trusted
-        outcome.output.clear();
+        outcome.kind = ChildOutcome::Crashed;  // reaped by someone else: how it ended is unknown
         return outcome;
     }
     if (timedOut) {
@@ -169,14 +198,11 @@ ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::stri
     } else if (WIFSIGNALED(status)) {
         outcome.signal = WTERMSIG(status);
         outcome.kind = outcome.signal == SIGXCPU ? ChildOutcome::OutOfCpu : ChildOutcome::Crashed;
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        outcome.kind = ChildOutcome::Exited;
-        outcome.exitCode = WEXITSTATUS(status);
     } else {
-        outcome.kind = ChildOutcome::Answered;
-        return outcome;
+        // Ended without a whole answer: a sanitizer's report, an escaped exception, a failed write.
+        outcome.kind = ChildOutcome::Exited;
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    outcome.output.clear();
     return outcome;
 }
 

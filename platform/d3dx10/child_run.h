@@ -10,7 +10,7 @@ namespace d3dx10 {
 
 struct ChildLimits {
     uint64_t memoryBytes = 256ull << 20;  // address space the child may add to what it inherits
-    uint64_t stackBytes = 16ull << 20;    // the work runs on a thread with this stack
+    uint64_t stackBytes = 16ull << 20;    // RLIMIT_STACK: the caller's main thread's stack
     unsigned cpuSeconds = 10;
     unsigned wallMilliseconds = 10000;
 };
@@ -19,7 +19,7 @@ struct ChildOutcome {
     enum Kind {
         Answered,    // the work returned; `output` is what it returned
         Crashed,     // killed by `signal`
-        Exited,      // ended with `exitCode` != 0 (a sanitizer's report, an escaped exception)
+        Exited,      // ended without a whole answer, with `exitCode` (a sanitizer's report, an escaped exception)
         TimedOut,    // still running after wallMilliseconds, then killed
         OutOfCpu,    // used up cpuSeconds
         NotStarted,  // no child could be made; `error` says why
@@ -32,7 +32,8 @@ struct ChildOutcome {
 
 // Forks, runs `work` in the child under `limits` and hands back what it
 // returned. The child shares nothing with the caller afterwards: it ends with
-// _exit and never runs the caller's exit handlers. Blocks until it is done.
+// _exit and never runs the caller's exit handlers. Blocks until the whole
+// answer is in (the child's exit is not waited for) or the child has died.
 ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::string()>& work);
 
 }  // namespace d3dx10

@@ -1,9 +1,26 @@
 #include "d3dx10/isolated_compile.h"
 
+#include <mutex>
+
 #include "d3dx10/effect_source_wire.h"
+#include "d3dx10/hlsl_compiler.h"
 
 namespace d3dx10 {
 namespace {
+
+// glslang builds its tables of HLSL built-ins once per process and stage, and
+// that is most of a small file's compile. Built here once, from a fixed text,
+// they are inherited by every child instead of being rebuilt in each.
+void WarmCompilerOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::string text =
+            "float4 VS(float4 p : POSITION) : SV_Position { return p; }\n"
+            "float4 PS(float4 p : SV_Position) : SV_Target { return p; }\n";
+        CompileHlslToSpirv(text, ShaderStage::Vertex, "VS", false);
+        CompileHlslToSpirv(text, ShaderStage::Pixel, "PS", false);
+    });
+}
 
 std::string Duration(unsigned milliseconds) {
     if (milliseconds % 1000 == 0) return std::to_string(milliseconds / 1000) + " s";
@@ -31,6 +48,7 @@ bool CompileEffectSourceIsolated(const std::string& text, unsigned hlslFlags, Ef
     *out = EffectSource{};
     errors->clear();
     try {
+        WarmCompilerOnce();
         const ChildOutcome outcome = RunInChild(limits, [&] {
             EffectSource source;
             std::vector<FxMessage> messages;
