@@ -121,15 +121,25 @@ TEST(ChildRunAnswer, ComesBackWholeAndSeesTheCallersData) {
     EXPECT_TRUE(empty.output.empty());
 }
 
+// A sanitizer's or a fuzzer's crash handler in the caller does not run in the child.
+TEST(ChildRunSignals, CallersCrashHandlerStaysOut) {
+    struct sigaction handler {}, previous{};
+    handler.sa_handler = [](int) { _exit(42); };
+    sigaction(SIGSEGV, &handler, &previous);
+    const ChildOutcome outcome = d3dx10::RunInChild(kQuick, [] {
+        raise(SIGSEGV);
+        return std::string();
+    });
+    sigaction(SIGSEGV, &previous, nullptr);
+    EXPECT_EQ(outcome.kind, ChildOutcome::Crashed) << "exit code " << outcome.exitCode;
+    EXPECT_EQ(outcome.signal, SIGSEGV);
+}
+
 TEST(ChildRunLimits, StackOverflowKillsOnlyTheChild) {
     const ChildOutcome outcome =
         d3dx10::RunInChild(With(5000, 5, 256ull << 20, 1ull << 20), [] { return std::to_string(Recurse(0)); });
-    if (kUnderAsan) {
-        EXPECT_EQ(outcome.kind, ChildOutcome::Exited);  // AddressSanitizer's stack-overflow report
-    } else {
-        EXPECT_EQ(outcome.kind, ChildOutcome::Crashed);
-        EXPECT_EQ(outcome.signal, SIGSEGV);
-    }
+    EXPECT_EQ(outcome.kind, ChildOutcome::Crashed);
+    EXPECT_EQ(outcome.signal, SIGSEGV);
 }
 
 TEST(ChildRunLimits, AllocationsStopAtTheMemoryLimit) {

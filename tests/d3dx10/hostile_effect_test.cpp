@@ -66,11 +66,11 @@ const ChildLimits kDefault{};
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileEffect,
     ::testing::Values(
-        HostileCase{"Out", "out.fx", std::string("Effects.fx: error: ") + CompilerCrashText(), kDefault},
+        HostileCase{"Out", "out.fx", "Effects.fx: error: the HLSL compiler crashed (signal 11)", kDefault},
         HostileCase{"RedeclaredGlobal", "redeclared_global.fx",
-                    std::string("Effects.fx: error: ") + CompilerCrashText(), kDefault},
+                    "Effects.fx: error: the HLSL compiler crashed (signal 11)", kDefault},
         HostileCase{"SamplerInitializer", "sampler_initializer.fx",
-                    std::string("Effects.fx: error: ") + CompilerCrashText(), kDefault},
+                    "Effects.fx: error: the HLSL compiler crashed (signal 11)", kDefault},
         HostileCase{"NestedParentheses", "nested_parentheses.fx",
                     "Effects.fx(1,533): error: brackets nested more than 512 deep", kDefault},
         HostileCase{"HugeLocalArray", "huge_local_array.fx",
@@ -104,7 +104,7 @@ TEST(HostileEffectFile, CrashingCompilerGivesABlobAndNoEffect) {
     EXPECT_EQ(effect, nullptr);
     ASSERT_NE(errors, nullptr);
     EXPECT_EQ(std::string(static_cast<const char*>(errors->GetBufferPointer())),
-              path + ": error: " + CompilerCrashText() + "\n");
+              path + ": error: the HLSL compiler crashed (signal 11)\n");
     errors->Release();
     device->Release();
 }

@@ -1,5 +1,5 @@
-// Whether this build runs under AddressSanitizer: a crash then ends in its
-// report and exit code 1 instead of the signal, and no address-space limit applies.
+// Whether this build runs under AddressSanitizer, which cannot run under an
+// address-space limit: the compile child then has none.
 #pragma once
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -13,8 +13,3 @@ inline constexpr bool kUnderAsan = false;
 #else
 inline constexpr bool kUnderAsan = false;
 #endif
-
-// What the effect layer says when glslang dies of a segmentation fault.
-inline const char* CompilerCrashText() {
-    return kUnderAsan ? "the HLSL compiler failed (exit code 1)" : "the HLSL compiler crashed (signal 11)";
-}

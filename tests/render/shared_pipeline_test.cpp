@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "../d3dx10/forwarding_device.h"
-#include "../d3dx10/sanitizer.h"
 #include "app/demo_state.h"
 #include "d3d10/gl_bridge.h"
 #include "camera/camera.h"
@@ -127,7 +126,7 @@ TEST_F(SharedPipeline, BrokenEffectShowsTheCompilerTextAndStops) {
 // the stage fails with the compiler's line and nothing reaches GL.
 TEST_F(SharedPipeline, HostileEffectFailsTheStageWithItsLine) {
     const std::pair<const char*, std::string> cases[] = {
-        {"out.fx", std::string("Effects.fx: error: ") + CompilerCrashText() + "\n"},
+        {"out.fx", "Effects.fx: error: the HLSL compiler crashed (signal 11)\n"},
         {"huge_local_array.fx",
          "Effects.fx(5,11): error: 'big' needs 10000000 temporary registers; Direct3D 10 allows 4096\n"},
     };
