@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace d3dx10 {
 namespace {
 
-// A field added to one of these must be added to Put and Get below as well.
+// A field added to one of these must be added to its Visit below as well.
 #if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
 static_assert(sizeof(FxMessage) == 40);
 static_assert(sizeof(UniformMember) == 64);
@@ -24,27 +25,62 @@ static_assert(sizeof(EffectSource) == 120);
 
 constexpr uint32_t kMagic = 0x31584645;  // "EFX1"
 
+// Each type's fields are listed once, in Visit; Writer and Reader walk them.
+template <typename IO> void Visit(IO& io, FxMessage& m);
+template <typename IO> void Visit(IO& io, UniformMember& m);
+template <typename IO> void Visit(IO& io, UniformBlock& b);
+template <typename IO> void Visit(IO& io, SamplerPair& p);
+template <typename IO> void Visit(IO& io, VertexInput& i);
+template <typename IO> void Visit(IO& io, StageGlsl& s);
+template <typename IO> void Visit(IO& io, FxSamplerState& s);
+template <typename IO> void Visit(IO& io, EffectPassSource& p);
+template <typename IO> void Visit(IO& io, EffectTechniqueSource& t);
+template <typename IO> void Visit(IO& io, EffectBlockInfo& b);
+template <typename IO> void Visit(IO& io, EffectVariableInfo& v);
+template <typename IO> void Visit(IO& io, EffectSource& e);
+
 class Writer {
 public:
-    void U32(uint32_t v) { out_.append(reinterpret_cast<const char*>(&v), sizeof v); }
-    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void F32(float v) {
+    void operator()(uint32_t& v) { out_.append(reinterpret_cast<const char*>(&v), sizeof v); }
+    void operator()(int& v) {
+        uint32_t u = static_cast<uint32_t>(v);
+        (*this)(u);
+    }
+    void operator()(bool& v) {
+        uint32_t u = v;
+        (*this)(u);
+    }
+    void operator()(float& v) {
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        U32(bits);
+        (*this)(bits);
     }
-    void Str(const std::string& s) {
-        U32(static_cast<uint32_t>(s.size()));
+    void operator()(std::string& s) {
+        uint32_t n = static_cast<uint32_t>(s.size());
+        (*this)(n);
         out_ += s;
     }
-    template <typename T, typename F>
-    void List(const std::vector<T>& items, F put) {
-        U32(static_cast<uint32_t>(items.size()));
-        for (const T& item : items) put(*this, item);
+    template <typename T>
+    void operator()(std::vector<T>& items) {
+        uint32_t n = static_cast<uint32_t>(items.size());
+        (*this)(n);
+        for (T& item : items) Item(item);
+    }
+    template <typename E>
+    void Enum(E& e, E) {
+        uint32_t u = static_cast<uint32_t>(e);
+        (*this)(u);
     }
     std::string Take() { return std::move(out_); }
 
 private:
+    template <typename T>
+    void Item(T& item) {
+        if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string>)
+            Visit(*this, item);
+        else
+            (*this)(item);
+    }
     std::string out_;
 };
 
@@ -53,209 +89,172 @@ public:
     explicit Reader(const std::string& in) : in_(in) {}
     bool ok() const { return ok_; }
     bool AtEnd() const { return pos_ == in_.size(); }
-    uint32_t U32() {
-        uint32_t v = 0;
+    void operator()(uint32_t& v) {
+        v = 0;
         if (in_.size() - pos_ < sizeof v) return Fail();
         std::memcpy(&v, in_.data() + pos_, sizeof v);
         pos_ += sizeof v;
-        return v;
     }
-    int32_t I32() { return static_cast<int32_t>(U32()); }
-    float F32() {
-        const uint32_t bits = U32();
-        float v;
+    void operator()(int& v) {
+        uint32_t u;
+        (*this)(u);
+        v = static_cast<int>(u);
+    }
+    void operator()(bool& v) {
+        uint32_t u;
+        (*this)(u);
+        v = u != 0;
+    }
+    void operator()(float& v) {
+        uint32_t bits;
+        (*this)(bits);
         std::memcpy(&v, &bits, sizeof v);
-        return v;
     }
-    std::string Str() {
-        const uint32_t n = U32();
-        if (in_.size() - pos_ < n) return Fail(), std::string();
-        std::string s = in_.substr(pos_, n);
+    void operator()(std::string& s) {
+        uint32_t n;
+        (*this)(n);
+        if (in_.size() - pos_ < n) return Fail();
+        s.assign(in_, pos_, n);
         pos_ += n;
-        return s;
     }
-    template <typename T, typename F>
-    void List(std::vector<T>* items, F get) {
-        const uint32_t n = U32();
+    template <typename T>
+    void operator()(std::vector<T>& items) {
+        uint32_t n;
+        (*this)(n);
         // Every item takes at least one byte: a count beyond the rest is damage.
-        if (n > in_.size() - pos_) return void(Fail());
-        items->resize(n);
-        for (T& item : *items) {
+        if (n > in_.size() - pos_) return Fail();
+        items.resize(n);
+        for (T& item : items) {
             if (!ok_) return;
-            get(*this, item);
+            if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string>)
+                Visit(*this, item);
+            else
+                (*this)(item);
         }
+    }
+    template <typename E>
+    void Enum(E& e, E last) {
+        uint32_t u;
+        (*this)(u);
+        if (u > static_cast<uint32_t>(last)) return Fail();
+        e = static_cast<E>(u);
     }
 
 private:
-    uint32_t Fail() {
+    void Fail() {
         ok_ = false;
         pos_ = in_.size();
-        return 0;
     }
     const std::string& in_;
     size_t pos_ = 0;
     bool ok_ = true;
 };
 
-// One function per type for both directions: W is Writer with const T, or Reader with T.
-void Put(Writer& w, const FxMessage& m) {
-    w.I32(m.line);
-    w.I32(m.column);
-    w.Str(m.text);
+template <typename IO>
+void Visit(IO& io, FxMessage& m) {
+    io(m.line);
+    io(m.column);
+    io(m.text);
 }
-void Get(Reader& r, FxMessage& m) {
-    m.line = r.I32();
-    m.column = r.I32();
-    m.text = r.Str();
+template <typename IO>
+void Visit(IO& io, UniformMember& m) {
+    io(m.name);
+    io(m.offset);
+    io(m.size);
+    io(m.isMatrix);
+    io(m.rows);
+    io(m.columns);
+    io(m.rowStep);
+    io(m.columnStep);
 }
-
-void Put(Writer& w, const UniformMember& m) {
-    w.Str(m.name);
-    for (uint32_t v : {m.offset, m.size, uint32_t{m.isMatrix}, m.rows, m.columns, m.rowStep, m.columnStep}) w.U32(v);
+template <typename IO>
+void Visit(IO& io, UniformBlock& b) {
+    io(b.name);
+    io(b.hlslName);
+    io(b.size);
+    io(b.members);
 }
-void Get(Reader& r, UniformMember& m) {
-    m.name = r.Str();
-    m.offset = r.U32();
-    m.size = r.U32();
-    m.isMatrix = r.U32() != 0;
-    m.rows = r.U32();
-    m.columns = r.U32();
-    m.rowStep = r.U32();
-    m.columnStep = r.U32();
+template <typename IO>
+void Visit(IO& io, SamplerPair& p) {
+    io(p.glslName);
+    io(p.textureName);
+    io(p.samplerName);
 }
-
-void Put(Writer& w, const UniformBlock& b) {
-    w.Str(b.name);
-    w.Str(b.hlslName);
-    w.U32(b.size);
-    w.List(b.members, [](Writer& w, const UniformMember& m) { Put(w, m); });
+template <typename IO>
+void Visit(IO& io, VertexInput& i) {
+    io(i.glslName);
+    io(i.semantic);
+    io(i.semanticIndex);
+    io(i.location);
+    io(i.components);
 }
-void Get(Reader& r, UniformBlock& b) {
-    b.name = r.Str();
-    b.hlslName = r.Str();
-    b.size = r.U32();
-    r.List(&b.members, [](Reader& r, UniformMember& m) { Get(r, m); });
+template <typename IO>
+void Visit(IO& io, StageGlsl& s) {
+    io(s.glsl);
+    io(s.blocks);
+    io(s.samplers);
+    io(s.inputs);
 }
-
-void Put(Writer& w, const StageGlsl& s) {
-    w.Str(s.glsl);
-    w.List(s.blocks, [](Writer& w, const UniformBlock& b) { Put(w, b); });
-    w.List(s.samplers, [](Writer& w, const SamplerPair& p) {
-        w.Str(p.glslName);
-        w.Str(p.textureName);
-        w.Str(p.samplerName);
-    });
-    w.List(s.inputs, [](Writer& w, const VertexInput& i) {
-        w.Str(i.glslName);
-        w.Str(i.semantic);
-        w.U32(i.semanticIndex);
-        w.U32(i.location);
-        w.U32(i.components);
-    });
+template <typename IO>
+void Visit(IO& io, FxSamplerState& s) {
+    io(s.name);
+    io(s.minLinear);
+    io(s.magLinear);
+    io(s.mipLinear);
+    io(s.anisotropic);
+    io(s.comparison);
+    io(s.comparisonFunc);
+    for (TextureAddress* a : {&s.addressU, &s.addressV, &s.addressW}) io.Enum(*a, TextureAddress::MirrorOnce);
+    io(s.mipLodBias);
+    io(s.maxAnisotropy);
+    for (float& c : s.borderColor) io(c);
+    io(s.minLod);
+    io(s.maxLod);
 }
-void Get(Reader& r, StageGlsl& s) {
-    s.glsl = r.Str();
-    r.List(&s.blocks, [](Reader& r, UniformBlock& b) { Get(r, b); });
-    r.List(&s.samplers, [](Reader& r, SamplerPair& p) {
-        p.glslName = r.Str();
-        p.textureName = r.Str();
-        p.samplerName = r.Str();
-    });
-    r.List(&s.inputs, [](Reader& r, VertexInput& i) {
-        i.glslName = r.Str();
-        i.semantic = r.Str();
-        i.semanticIndex = r.U32();
-        i.location = r.U32();
-        i.components = r.U32();
-    });
+template <typename IO>
+void Visit(IO& io, EffectPassSource& p) {
+    io(p.name);
+    Visit(io, p.vertex);
+    Visit(io, p.pixel);
+    io(p.blocks);
 }
-
-void Put(Writer& w, const FxSamplerState& s) {
-    w.Str(s.name);
-    for (bool b : {s.minLinear, s.magLinear, s.mipLinear, s.anisotropic, s.comparison}) w.U32(b);
-    w.Str(s.comparisonFunc);
-    for (TextureAddress a : {s.addressU, s.addressV, s.addressW}) w.U32(static_cast<uint32_t>(a));
-    w.F32(s.mipLodBias);
-    w.U32(s.maxAnisotropy);
-    for (float c : s.borderColor) w.F32(c);
-    w.F32(s.minLod);
-    w.F32(s.maxLod);
+template <typename IO>
+void Visit(IO& io, EffectTechniqueSource& t) {
+    io(t.name);
+    io(t.passes);
 }
-void Get(Reader& r, FxSamplerState& s) {
-    s.name = r.Str();
-    for (bool* b : {&s.minLinear, &s.magLinear, &s.mipLinear, &s.anisotropic, &s.comparison}) *b = r.U32() != 0;
-    s.comparisonFunc = r.Str();
-    for (TextureAddress* a : {&s.addressU, &s.addressV, &s.addressW}) {
-        const uint32_t v = r.U32();
-        *a = v <= static_cast<uint32_t>(TextureAddress::MirrorOnce) ? static_cast<TextureAddress>(v)
-                                                                     : TextureAddress::Clamp;
-    }
-    s.mipLodBias = r.F32();
-    s.maxAnisotropy = r.U32();
-    for (float& c : s.borderColor) c = r.F32();
-    s.minLod = r.F32();
-    s.maxLod = r.F32();
+template <typename IO>
+void Visit(IO& io, EffectBlockInfo& b) {
+    io(b.hlslName);
+    io(b.size);
 }
-
-void Put(Writer& w, const EffectSource& e) {
-    w.List(e.techniques, [](Writer& w, const EffectTechniqueSource& t) {
-        w.Str(t.name);
-        w.List(t.passes, [](Writer& w, const EffectPassSource& p) {
-            w.Str(p.name);
-            Put(w, p.vertex);
-            Put(w, p.pixel);
-            w.List(p.blocks, [](Writer& w, uint32_t b) { w.U32(b); });
-        });
-    });
-    w.List(e.blocks, [](Writer& w, const EffectBlockInfo& b) {
-        w.Str(b.hlslName);
-        w.U32(b.size);
-    });
-    w.List(e.variables, [](Writer& w, const EffectVariableInfo& v) {
-        w.U32(static_cast<uint32_t>(v.kind));
-        w.Str(v.name);
-        w.U32(v.block);
-        Put(w, v.member);
-        w.U32(v.textureSlot);
-    });
-    w.List(e.textures, [](Writer& w, const std::string& t) { w.Str(t); });
-    w.List(e.samplers, [](Writer& w, const FxSamplerState& s) { Put(w, s); });
+template <typename IO>
+void Visit(IO& io, EffectVariableInfo& v) {
+    io.Enum(v.kind, EffectVariableInfo::Texture);
+    io(v.name);
+    io(v.block);
+    Visit(io, v.member);
+    io(v.textureSlot);
 }
-void Get(Reader& r, EffectSource& e) {
-    r.List(&e.techniques, [](Reader& r, EffectTechniqueSource& t) {
-        t.name = r.Str();
-        r.List(&t.passes, [](Reader& r, EffectPassSource& p) {
-            p.name = r.Str();
-            Get(r, p.vertex);
-            Get(r, p.pixel);
-            r.List(&p.blocks, [](Reader& r, uint32_t& b) { b = r.U32(); });
-        });
-    });
-    r.List(&e.blocks, [](Reader& r, EffectBlockInfo& b) {
-        b.hlslName = r.Str();
-        b.size = r.U32();
-    });
-    r.List(&e.variables, [](Reader& r, EffectVariableInfo& v) {
-        const uint32_t kind = r.U32();
-        v.kind = kind <= EffectVariableInfo::Texture ? static_cast<EffectVariableInfo::Kind>(kind)
-                                                     : EffectVariableInfo::Numeric;
-        v.name = r.Str();
-        v.block = r.U32();
-        Get(r, v.member);
-        v.textureSlot = r.U32();
-    });
-    r.List(&e.textures, [](Reader& r, std::string& t) { t = r.Str(); });
-    r.List(&e.samplers, [](Reader& r, FxSamplerState& s) { Get(r, s); });
+template <typename IO>
+void Visit(IO& io, EffectSource& e) {
+    io(e.techniques);
+    io(e.blocks);
+    io(e.variables);
+    io(e.textures);
+    io(e.samplers);
 }
 
 }  // namespace
 
 std::string EncodeCompiledEffect(bool ok, const EffectSource& source, const std::vector<FxMessage>& messages) {
+    // The writer only reads what it visits.
     Writer w;
-    w.U32(kMagic);
-    w.U32(ok);
-    w.List(messages, [](Writer& w, const FxMessage& m) { Put(w, m); });
-    Put(w, source);
+    uint32_t magic = kMagic;
+    w(magic);
+    w(ok);
+    w(const_cast<std::vector<FxMessage>&>(messages));
+    Visit(w, const_cast<EffectSource&>(source));
     return w.Take();
 }
 
@@ -264,10 +263,12 @@ bool DecodeCompiledEffect(const std::string& bytes, bool* ok, EffectSource* sour
     Reader r(bytes);
     *source = EffectSource{};
     messages->clear();
-    if (r.U32() != kMagic) return false;
-    *ok = r.U32() != 0;
-    r.List(messages, [](Reader& r, FxMessage& m) { Get(r, m); });
-    Get(r, *source);
+    uint32_t magic = 0;
+    r(magic);
+    if (magic != kMagic) return false;
+    r(*ok);
+    r(*messages);
+    Visit(r, *source);
     if (r.ok() && r.AtEnd()) return true;
     *source = EffectSource{};
     messages->clear();
