@@ -10,6 +10,7 @@ namespace {
 // The SPIR-V opcodes, decorations and storage classes read here.
 enum : uint32_t {
     OpName = 5,
+    OpEntryPoint = 15,
     OpTypeBool = 20,
     OpTypeInt = 21,
     OpTypeFloat = 22,
@@ -22,12 +23,21 @@ enum : uint32_t {
     OpTypeStruct = 30,
     OpTypePointer = 32,
     OpConstant = 43,
+    OpFunctionCall = 57,
     OpVariable = 59,
+    OpImageTexelPointer = 60,
+    OpLoad = 61,
+    OpStore = 62,
+    OpCopyMemory = 63,
+    OpAccessChain = 65,
+    OpInBoundsAccessChain = 66,
+    OpCopyObject = 83,
     OpDecorate = 71,
     OpMemberDecorate = 72,
 };
 enum : uint32_t { DecorationBlock = 2, DecorationRowMajor = 4, DecorationArrayStride = 6, DecorationMatrixStride = 7,
                   DecorationOffset = 35 };
+constexpr uint32_t kFragmentModel = 4;
 enum : uint32_t { StorageUniformConstant = 0, StorageUniform = 2, StoragePrivate = 6, StorageFunction = 7 };
 
 // Sizes saturate here: a file can nest arrays until a product overflows.
@@ -138,6 +148,9 @@ public:
         return found != types_.end() ? &found->second : nullptr;
     }
     bool IsBlock(uint32_t id) const { return blocks_.count(id) != 0; }
+    const char* Stage() const { return pixelStage_ ? "the pixel shader" : "the vertex shader"; }
+    // Whether any instruction reads, writes or passes on the variable.
+    bool IsUsed(uint32_t id) const { return used_.count(id) != 0; }
 
     struct Variable {
         uint32_t id, pointee, storage;
@@ -149,6 +162,9 @@ private:
         switch (op) {
             case OpName:
                 if (count >= 3) names_[w[1]] = String(w + 2, count - 2);
+                break;
+            case OpEntryPoint:
+                if (count >= 2) pixelStage_ = w[1] == kFragmentModel;
                 break;
             case OpDecorate:
                 if (count >= 3 && w[2] == DecorationBlock) blocks_.insert(w[1]);
@@ -164,6 +180,21 @@ private:
                 break;
             case OpConstant:
                 if (count >= 4) constants_[w[2]] = w[3];
+                break;
+            case OpStore:
+            case OpCopyMemory:
+                if (count >= 3) used_.insert(w[1]);
+                if (op == OpCopyMemory && count >= 3) used_.insert(w[2]);
+                break;
+            case OpLoad:
+            case OpImageTexelPointer:
+            case OpAccessChain:
+            case OpInBoundsAccessChain:
+            case OpCopyObject:
+                if (count >= 4) used_.insert(w[3]);
+                break;
+            case OpFunctionCall:
+                for (uint32_t i = 4; i < count; ++i) used_.insert(w[i]);
                 break;
             case OpVariable:
                 if (count >= 4) {
@@ -199,7 +230,9 @@ private:
     std::map<uint32_t, uint32_t> arrayStride_;
     std::map<std::pair<uint32_t, uint32_t>, MemberLayout> members_;
     std::set<uint32_t> blocks_;
+    std::set<uint32_t> used_;
     std::vector<Variable> variables_;
+    bool pixelStage_ = false;
 };
 
 std::string Plural(uint64_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
@@ -212,15 +245,19 @@ std::vector<SpirvLimitError> CheckDirect3D10Limits(const std::vector<uint32_t>& 
     const Module module(spirv);
     uint64_t indexable = 0, buffers = 0, samplers = 0, resources = 0;
     std::string lastArray;
+    auto over = [&](const std::string& name, const std::string& what, uint64_t limit) {
+        errors.push_back({name, what + "; Direct3D 10 allows " + std::to_string(limit)});
+    };
     for (const auto& v : module.variables()) {
-        if (v.storage == StorageFunction || v.storage == StoragePrivate) {
+        // glslang declares every global in every stage; Direct3D counts what a shader uses.
+        // A constant buffer's size is checked all the same: it is the declaration that is over.
+        const bool used = module.IsUsed(v.id);
+        if ((v.storage == StorageFunction || v.storage == StoragePrivate) && used) {
             const uint64_t registers = module.Registers(v.pointee);
             const bool array = module.HasArray(v.pointee);
             if (registers > kMaxTempRegisters) {
-                errors.push_back({module.Name(v.id), "'" + module.Name(v.id) + "' needs " +
-                                                         Plural(registers, "temporary register") +
-                                                         "; Direct3D 10 allows " +
-                                                         std::to_string(kMaxTempRegisters)});
+                over(module.Name(v.id), "'" + module.Name(v.id) + "' needs " + Plural(registers, "temporary register"),
+                     kMaxTempRegisters);
                 continue;
             }
             if (array) {
@@ -228,14 +265,14 @@ std::vector<SpirvLimitError> CheckDirect3D10Limits(const std::vector<uint32_t>& 
                 lastArray = module.Name(v.id);
             }
         } else if (v.storage == StorageUniform && module.IsBlock(v.pointee)) {
-            ++buffers;
+            if (used) ++buffers;
             const uint64_t constants = (module.Bytes(v.pointee, {}) + 15) / 16;
             std::string name = module.Name(v.pointee);
             if (name.empty()) name = module.Name(v.id);
             if (constants > kMaxConstantsPerBuffer)
-                errors.push_back({name, "constant buffer '" + name + "' holds " + Plural(constants, "constant") +
-                                            "; Direct3D 10 allows " + std::to_string(kMaxConstantsPerBuffer)});
-        } else if (v.storage == StorageUniformConstant) {
+                over(name, "constant buffer '" + name + "' holds " + Plural(constants, "constant"),
+                     kMaxConstantsPerBuffer);
+        } else if (v.storage == StorageUniformConstant && used) {
             const auto [count, inner] = module.Elements(v.pointee);
             if (!inner) continue;
             if (inner->op == OpTypeSampler || inner->op == OpTypeSampledImage) samplers = Add(samplers, count);
@@ -243,17 +280,13 @@ std::vector<SpirvLimitError> CheckDirect3D10Limits(const std::vector<uint32_t>& 
         }
     }
     if (indexable > kMaxTempRegisters)
-        errors.push_back({lastArray, "local arrays need " + Plural(indexable, "indexable temporary register") +
-                                         "; Direct3D 10 allows " + std::to_string(kMaxTempRegisters)});
+        over(lastArray, "local arrays need " + Plural(indexable, "indexable temporary register"), kMaxTempRegisters);
+    const std::string stage = module.Stage();
     if (buffers > kMaxConstantBuffers)
-        errors.push_back({"", "the shader uses " + Plural(buffers, "constant buffer") + "; Direct3D 10 allows " +
-                                  std::to_string(kMaxConstantBuffers)});
-    if (samplers > kMaxSamplers)
-        errors.push_back({"", "the shader uses " + Plural(samplers, "sampler") + "; Direct3D 10 allows " +
-                                  std::to_string(kMaxSamplers)});
+        over("", stage + " uses " + Plural(buffers, "constant buffer"), kMaxConstantBuffers);
+    if (samplers > kMaxSamplers) over("", stage + " uses " + Plural(samplers, "sampler"), kMaxSamplers);
     if (resources > kMaxShaderResources)
-        errors.push_back({"", "the shader uses " + Plural(resources, "texture") + "; Direct3D 10 allows " +
-                                  std::to_string(kMaxShaderResources)});
+        over("", stage + " uses " + Plural(resources, "texture"), kMaxShaderResources);
     return errors;
 }
 

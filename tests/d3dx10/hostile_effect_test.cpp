@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Effects.fx(1,9): error: constant buffer 'Big' holds 5000 constants; Direct3D 10 allows 4096",
                     kDefault},
         HostileCase{"TooManySamplers", "too_many_samplers.fx",
-                    "Effects.fx(46,47): error: the shader uses 17 samplers; Direct3D 10 allows 16", kDefault},
+                    "Effects.fx(47,46): error: the pixel shader uses 17 samplers; Direct3D 10 allows 16", kDefault},
         HostileCase{"TooManyTextures", "too_many_textures.fx",
-                    "Effects.fx(12,47): error: the shader uses 129 textures; Direct3D 10 allows 128", kDefault},
+                    "Effects.fx(13,46): error: the pixel shader uses 129 textures; Direct3D 10 allows 128", kDefault},
         // A compile that would run for hours: the wall-clock limit ends it.
         HostileCase{"NeverEnding", "never_ending.fx", "Effects.fx: error: the HLSL compiler took longer than 300 ms",
                     Limits(300, kDefault.memoryBytes)},
