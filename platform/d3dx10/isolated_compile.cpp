@@ -1,24 +1,32 @@
 #include "d3dx10/isolated_compile.h"
 
 #include <mutex>
+#include <utility>
 
 #include "d3dx10/effect_source_wire.h"
 #include "d3dx10/hlsl_compiler.h"
+#include "d3dx10/spirv_to_glsl.h"
 
 namespace d3dx10 {
 namespace {
 
 // glslang builds its tables of HLSL built-ins once per process and stage, and
-// that is most of a small file's compile. Built here once, from a fixed text,
-// they are inherited by every child instead of being rebuilt in each.
+// that is most of a small file's compile; SPIRV-Cross's first use binds its
+// symbols. Done here once, on a fixed text, it is inherited by every child
+// instead of being done again in each.
 void WarmCompilerOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::string text =
+            "Texture2D Map;\nSamplerState Linear;\n"
             "float4 VS(float4 p : POSITION) : SV_Position { return p; }\n"
-            "float4 PS(float4 p : SV_Position) : SV_Target { return p; }\n";
-        CompileHlslToSpirv(text, ShaderStage::Vertex, "VS", false);
-        CompileHlslToSpirv(text, ShaderStage::Pixel, "PS", false);
+            "float4 PS(float4 p : SV_Position) : SV_Target { return Map.Sample(Linear, p.xy); }\n";
+        for (const auto& [stage, entry] : {std::pair{ShaderStage::Vertex, "VS"}, std::pair{ShaderStage::Pixel, "PS"}}) {
+            const SpirvResult spirv = CompileHlslToSpirv(text, stage, entry, false);
+            StageGlsl glsl;
+            std::string error;
+            if (spirv.ok) TranslateSpirvToGlsl(spirv.spirv, stage, &glsl, &error);
+        }
     });
 }
 
