@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kWorkThrew = 3;
 
-// Pages mapped now, from /proc/self/statm (no stdio: this runs after fork).
+// The address space mapped now, from /proc/self/statm.
 uint64_t MappedBytes() {
     const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
