@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "d3d10/gl_bridge.h"
+#include "d3dx10/isolated_compile.h"
 
 namespace d3dx10 {
 namespace {
@@ -38,7 +39,7 @@ std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, cons
         if (auto shared = found->second.lock()) return shared;
 
     EffectSource source;
-    if (!CompileEffectSource(text, hlslFlags, &source, errors)) return nullptr;
+    if (!CompileEffectSourceIsolated(text, hlslFlags, &source, errors)) return nullptr;
     auto shared = SharedEffect::Build(d3d10gl::AsGlDevice(device), std::move(source), errors);
     if (shared) cache[std::move(key)] = shared;
     return shared;

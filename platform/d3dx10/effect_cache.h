@@ -12,8 +12,9 @@
 
 namespace d3dx10 {
 
-// The shared effect for `text`, compiled and linked on first use. Null with
-// `errors` set when it does not compile.
+// The shared effect for `text`, compiled on first use in a child process
+// (CompileEffectSourceIsolated), then linked here. Null with `errors` set
+// when it does not compile or the compiler dies.
 std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& text,
                                                       unsigned hlslFlags, unsigned fxFlags,
                                                       std::vector<FxMessage>* errors);

@@ -7,6 +7,7 @@
 #include "d3d10/d3d10effect.h"
 #include "d3dx10/fx_parser.h"
 #include "d3dx10/hlsl_compiler.h"
+#include "d3dx10/hlsl_reachable.h"
 
 namespace d3dx10 {
 namespace {
@@ -69,7 +70,8 @@ private:
         auto found = stages_.find(key);
         if (found != stages_.end()) return found->second.ok ? &found->second.glsl : nullptr;
         Compiled& compiled = stages_[key];
-        SpirvResult spirv = CompileHlslToSpirv(source_, stage, binding.entryPoint, rowMajor_);
+        SpirvResult spirv =
+            CompileHlslToSpirv(entryTexts_.For(source_, binding.entryPoint), stage, binding.entryPoint, rowMajor_);
         if (!spirv.ok) {
             for (auto& m : spirv.messages) {
                 // Messages without a place (a missing entry point) point at the pass.
@@ -143,6 +145,7 @@ private:
     EffectSource* out_;
     std::vector<FxMessage>* errors_;
     std::string source_;
+    HlslEntryTexts entryTexts_;
     std::map<std::pair<ShaderStage, std::string>, Compiled> stages_;
 };
 

@@ -1,5 +1,7 @@
 #include "d3dx10/fx_parser.h"
 
+#include <deque>
+
 #include "d3dx10/fx_tokenizer.h"
 
 namespace d3dx10 {
@@ -9,16 +11,20 @@ struct ParseError {
     FxMessage message;
 };
 
+// Deeper than this, glslang's recursive descent runs out of stack; no real
+// shader comes near it.
+constexpr int kMaxNesting = 512;
+
+bool Opens(const FxToken& t) { return t.kind == FxToken::Punct && (t.text == "(" || t.text == "[" || t.text == "{"); }
+bool Closes(const FxToken& t) { return t.kind == FxToken::Punct && (t.text == ")" || t.text == "]" || t.text == "}"); }
+
 class FxParser {
 public:
-    explicit FxParser(const std::string& source)
-        : tokens_(TokenizeFx(source)) {
-        result_.shaderSource = source;
-    }
+    explicit FxParser(const std::string& source) : lexer_(source) { result_.shaderSource = source; }
 
     FxParseResult Run() {
         try {
-            int depth = 0;
+            int depth = 0, nesting = 0;
             while (Peek().kind != FxToken::End) {
                 const FxToken& t = Peek();
                 if (depth == 0 && t.kind == FxToken::Identifier) {
@@ -38,6 +44,9 @@ public:
                 }
                 if (t.text == "{") ++depth;
                 if (t.text == "}" && depth > 0) --depth;
+                if (Opens(t) && ++nesting > kMaxNesting)
+                    Fail(t, "brackets nested more than " + std::to_string(kMaxNesting) + " deep");
+                if (Closes(t) && nesting > 0) --nesting;
                 Next();
             }
             result_.ok = true;
@@ -49,25 +58,34 @@ public:
     }
 
 private:
-    const FxToken& Peek(size_t ahead = 0) const {
-        const size_t i = pos_ + ahead;
-        return i < tokens_.size() ? tokens_[i] : tokens_.back();
+    // A reference stays valid until its token is taken with Next.
+    const FxToken& Peek(size_t ahead = 0) {
+        while (ahead >= ahead_.size()) {
+            if (!ahead_.empty() && ahead_.back().kind == FxToken::End) return ahead_.back();
+            ahead_.push_back(lexer_.Next());
+        }
+        return ahead_[ahead];
     }
-    const FxToken& Next() {
-        const FxToken& t = Peek();
-        if (pos_ + 1 < tokens_.size()) ++pos_;
+    FxToken Next() {
+        const FxToken t = Peek();
+        if (t.kind != FxToken::End) {
+            ahead_.pop_front();
+            previous_ = t;
+        }
         return t;
     }
     [[noreturn]] void Fail(const FxToken& at, const std::string& text) {
         throw ParseError{FxMessage{at.line, at.column, text}};
     }
-    static std::string Shown(const FxToken& t) { return t.kind == FxToken::End ? "end of file" : "'" + t.text + "'"; }
-    const FxToken& Expect(const char* text) {
+    static std::string Shown(const FxToken& t) {
+        return t.kind == FxToken::End ? "end of file" : "'" + std::string(t.text) + "'";
+    }
+    FxToken Expect(const char* text) {
         if (Peek().text != text || Peek().kind == FxToken::End || Peek().kind == FxToken::String)
             Fail(Peek(), std::string("expected '") + text + "' before " + Shown(Peek()));
         return Next();
     }
-    const FxToken& ExpectIdentifier(const char* what) {
+    FxToken ExpectIdentifier(const char* what) {
         if (Peek().kind != FxToken::Identifier) Fail(Peek(), std::string("expected ") + what + " before " + Shown(Peek()));
         return Next();
     }
@@ -82,11 +100,11 @@ private:
         for (size_t i = from; i < to && i < result_.shaderSource.size(); ++i)
             if (result_.shaderSource[i] != '\n' && result_.shaderSource[i] != '\r') result_.shaderSource[i] = ' ';
     }
-    size_t EndOfPrevious() const { return tokens_[pos_ - 1].offset + tokens_[pos_ - 1].length; }
+    size_t EndOfPrevious() const { return previous_.offset + previous_.length; }
 
     void SkipAnnotations() {
         if (Peek().text != "<") return;
-        const FxToken& open = Next();
+        const FxToken open = Next();
         while (Peek().text != ">") {
             if (Peek().kind == FxToken::End) Fail(open, "unterminated annotation block");
             Next();
@@ -98,7 +116,7 @@ private:
         const size_t start = Peek().offset;
         Next();
         FxTechnique technique;
-        const FxToken& name = ExpectIdentifier("technique name");
+        const FxToken name = ExpectIdentifier("technique name");
         technique.name = name.text;
         technique.line = name.line;
         technique.column = name.column;
@@ -114,7 +132,7 @@ private:
     }
 
     FxPass ParsePass() {
-        const FxToken& keyword = Next();
+        const FxToken keyword = Next();
         FxPass pass;
         pass.line = keyword.line;
         pass.column = keyword.column;
@@ -128,7 +146,7 @@ private:
     }
 
     void ParsePassStatement(FxPass* pass) {
-        const FxToken& call = ExpectIdentifier("pass state");
+        const FxToken call = ExpectIdentifier("pass state");
         if (call.text == "SetGeometryShader") {
             Expect("(");
             if (!Accept("NULL") && !Accept("0")) Fail(Peek(), "geometry shaders are not supported");
@@ -145,20 +163,21 @@ private:
             binding = &pass->pixelShader;
             stagePrefix = "ps_";
         } else {
-            Fail(call, "unsupported pass state '" + call.text + "'");
+            Fail(call, "unsupported pass state '" + std::string(call.text) + "'");
         }
         Expect("(");
         if (Accept("NULL") || Accept("0")) {
             *binding = FxShaderBinding{};
         } else {
-            const FxToken& compile = ExpectIdentifier("CompileShader");
+            const FxToken compile = ExpectIdentifier("CompileShader");
             if (compile.text != "CompileShader") Fail(compile, "expected CompileShader before " + Shown(compile));
             Expect("(");
-            const FxToken& profile = ExpectIdentifier("shader profile");
+            const FxToken profile = ExpectIdentifier("shader profile");
             if (profile.text != std::string(stagePrefix) + "4_0")
-                Fail(profile, "shader profile '" + profile.text + "' does not fit " + call.text + " in fx_4_0");
+                Fail(profile, "shader profile '" + std::string(profile.text) + "' does not fit " +
+                                  std::string(call.text) + " in fx_4_0");
             Expect(",");
-            const FxToken& entry = ExpectIdentifier("entry point");
+            const FxToken entry = ExpectIdentifier("entry point");
             Expect("(");
             if (Peek().text != ")") Fail(Peek(), "entry point arguments are not supported");
             Expect(")");
@@ -173,21 +192,21 @@ private:
     }
 
     // key [ '[' n ']' ] = value ;  Returns false at the closing brace.
-    bool ParseField(std::string* key, std::vector<std::string>* value, const FxToken** keyToken) {
+    bool ParseField(std::string* key, std::vector<std::string>* value, FxToken* keyToken) {
         if (Accept("}")) return false;
-        *keyToken = &ExpectIdentifier("state name");
-        *key = (*keyToken)->text;
+        *keyToken = ExpectIdentifier("state name");
+        *key = keyToken->text;
         if (Accept("[")) {
-            const FxToken& index = Next();
+            const FxToken index = Next();
             if (index.kind != FxToken::Number) Fail(index, "expected an index before " + Shown(index));
             Expect("]");
-            *key += "[" + index.text + "]";
+            *key += "[" + std::string(index.text) + "]";
         }
         Expect("=");
         value->clear();
         while (Peek().text != ";") {
             if (Peek().kind == FxToken::End || Peek().text == "}") Fail(Peek(), "expected ';' before " + Shown(Peek()));
-            value->push_back(Next().text);
+            value->emplace_back(Next().text);
         }
         if (value->empty()) Fail(Peek(), "expected a value before ';'");
         Next();
@@ -195,7 +214,7 @@ private:
     }
 
     void ParseSampler() {
-        const FxToken& type = Next();
+        const FxToken type = Next();
         FxSamplerState state;
         if (type.text == "SamplerComparisonState") state.comparison = true;
         state.name = ExpectIdentifier("sampler name").text;
@@ -204,9 +223,9 @@ private:
             Next();
             std::string key, error;
             std::vector<std::string> value;
-            const FxToken* keyToken = nullptr;
+            FxToken keyToken;
             while (ParseField(&key, &value, &keyToken))
-                if (!SetSamplerField(&state, key, value, &error)) Fail(*keyToken, error);
+                if (!SetSamplerField(&state, key, value, &error)) Fail(keyToken, error);
             Blank(open, EndOfPrevious());
             Expect(";");
         }
@@ -222,7 +241,7 @@ private:
         Expect("{");
         std::string key;
         std::vector<std::string> value;
-        const FxToken* keyToken = nullptr;
+        FxToken keyToken;
         while (ParseField(&key, &value, &keyToken)) {
             std::string joined;
             for (const auto& v : value) joined += v;
@@ -233,8 +252,9 @@ private:
         result_.stateBlocks.push_back(std::move(block));
     }
 
-    std::vector<FxToken> tokens_;
-    size_t pos_ = 0;
+    FxLexer lexer_;
+    std::deque<FxToken> ahead_;
+    FxToken previous_;
     FxParseResult result_;
 };
 

@@ -8,10 +8,14 @@
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <sstream>
+
+#include "d3dx10/spirv_limits.h"
 
 namespace d3dx10 {
 namespace {
@@ -57,6 +61,23 @@ int TokenColumn(const std::string& source, int lineNo, const std::string& text) 
         return static_cast<int>(at) + 1;
     }
     return 1;
+}
+
+// Line and column of the first whole-word `name` in `source`; none (0, 0)
+// when it is not there or is no identifier.
+FxMessage PlaceOf(const std::string& source, const std::string& name) {
+    auto isWord = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    if (name.empty() || !std::all_of(name.begin(), name.end(), isWord)) return {};
+    for (size_t at = source.find(name); at != std::string::npos; at = source.find(name, at + 1)) {
+        if ((at > 0 && isWord(source[at - 1])) || (at + name.size() < source.size() && isWord(source[at + name.size()])))
+            continue;
+        const size_t lineStart = source.rfind('\n', at);
+        FxMessage place;
+        place.line = 1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<long>(at), '\n'));
+        place.column = static_cast<int>(at - (lineStart == std::string::npos ? 0 : lineStart + 1)) + 1;
+        return place;
+    }
+    return {};
 }
 
 }  // namespace
@@ -160,7 +181,19 @@ SpirvResult CompileHlslToSpirv(const std::string& source, ShaderStage stage, con
             result.messages.push_back({0, 0, "SPIR-V generation failed: " + logger.getAllMessages()});
             return result;
         }
+        for (auto& limit : CheckDirect3D10Limits(result.spirv)) {
+            FxMessage message = PlaceOf(source, limit.name);
+            message.text = std::move(limit.text);
+            result.messages.push_back(std::move(message));
+        }
+        if (!result.messages.empty()) {
+            result.spirv.clear();
+            return result;
+        }
         result.ok = true;
+    } catch (const std::bad_alloc&) {
+        result = SpirvResult{};
+        result.messages.push_back({0, 0, "the HLSL compiler ran out of memory"});
     } catch (const std::exception& e) {
         result = SpirvResult{};
         result.messages.push_back({0, 0, std::string("HLSL compiler failure: ") + e.what()});

@@ -1,4 +1,5 @@
-// HLSL source to SPIR-V through glslang, one entry point at a time.
+// HLSL source to SPIR-V through glslang, one entry point at a time, refused
+// when it breaks one of Direct3D 10's resource limits.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // blocks, what it leaves for glslang, and where it says a file is wrong.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "d3dx10/fx_parser.h"
@@ -85,6 +86,16 @@ TEST_P(FxParserReads, TechniquesPassesAndSamplers) {
 
 const char* kShaders = "float4 VS() : SV_Position { return 0; }\nfloat4 PS() : SV_Target { return 1; }\n";
 
+// `prefix`, then `open` repeated to `depth` brackets, a 1 and their closing partners.
+const char* Nested(const char* prefix, const std::string& open, int depth) {
+    static std::deque<std::string> kept;
+    std::string opening, closing;
+    for (int i = 0; static_cast<int>(opening.size()) < depth; ++i) opening += open[i % open.size()];
+    for (auto it = opening.rbegin(); it != opening.rend(); ++it) closing += *it == '(' ? ')' : *it == '[' ? ']' : '}';
+    kept.push_back(prefix + opening + "1" + closing + ";\n");
+    return kept.back().c_str();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, FxParserReads,
     ::testing::Values(
@@ -111,6 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
                              "BlendState Add { BlendEnable[0] = TRUE; SrcBlend = ONE; };\n") +
                      kShaders + "technique10 T { pass P " + kPass + " }\n",
                  "T{P:vs_4_0 VS/ps_4_0 PS}", "S:LPL:COC"},
+        GoodCase{"NestedToTheLimit",
+                 std::string(kShaders) + Nested("static float x = ", "([{", 512) + "technique10 T { pass P " + kPass + " }\n",
+                 "T{P:vs_4_0 VS/ps_4_0 PS}", ""},
         GoodCase{"CommentsAndPreprocessorAreNotFx",
                  std::string("// technique10 Fake { pass Q {} }\n/* SamplerState X { Filter = BAD; }; */\n"
                              "#define technique10 nothing\n") +
@@ -166,7 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownFilter", "SamplerState S { Filter = BILINEAR; };\n", 1, 18, "invalid value 'BILINEAR'"},
         BadCase{"UnknownAddressMode", "SamplerState S {\n AddressU = Repeat; };\n", 2, 2, "invalid value 'Repeat'"},
         BadCase{"MissingSemicolonInSampler", "SamplerState S { AddressU = Wrap }\n", 1, 34, "expected ';'"},
-        BadCase{"UnterminatedTechnique", "technique10 T { pass P {\n", 2, 1, "end of file"}),
+        BadCase{"UnterminatedTechnique", "technique10 T { pass P {\n", 2, 1, "end of file"},
+        // glslang's recursive descent would run out of stack on these.
+        BadCase{"ParenthesesTooDeep", Nested("float x = ", "(", 5000), 1, 11 + 512,
+                "brackets nested more than 512 deep"},
+        BadCase{"MixedBracketsTooDeep", Nested("float x = ", "[{(", 513), 1, 11 + 512,
+                "brackets nested more than 512 deep"},
+        BadCase{"ClosersDoNotMakeRoom", Nested(")))]]]}}}float x = ", "(", 513), 1, 20 + 512,
+                "brackets nested more than 512 deep"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

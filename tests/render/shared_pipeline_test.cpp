@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "../d3dx10/forwarding_device.h"
 #include "camera/camera.h"
@@ -121,6 +122,30 @@ TEST_F(SharedPipeline, BrokenEffectShowsTheCompilerTextAndStops) {
     EXPECT_EQ(device->rasterizerStateCalls, 0);
     EXPECT_EQ(DemoState.floorQuad, nullptr);  // PopulateScene never ran
     device->Release();
+}
+
+// Files that crashed the show, or took the GL driver gigabytes and minutes:
+// the stage fails with the compiler's line and nothing reaches GL.
+TEST_F(SharedPipeline, HostileEffectFailsTheStageWithItsLine) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"out.fx", "Effects.fx: error: the HLSL compiler crashed (signal 11)\n"},
+        {"huge_local_array.fx",
+         "Effects.fx(5,11): error: 'big' needs 10000000 temporary registers; Direct3D 10 allows 4096\n"},
+    };
+    for (const auto& [file, box] : cases) {
+        std::ifstream in(std::string(SHOW_TEST_DATA) + "/d3dx10/hostile/" + file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        UseEffectFile(text.str());
+        boxes_.clear();
+        EXPECT_FALSE(InitializeScene()) << file;
+        ASSERT_EQ(boxes_.size(), 1u) << file;
+        EXPECT_EQ(boxes_[0].text, box);
+        EXPECT_EQ(DemoState.effect, nullptr);
+        EXPECT_EQ(DemoState.floorQuad, nullptr);
+        std::filesystem::current_path(previousDir_);
+    }
+    workDir_.clear();
 }
 
 TEST_F(SharedPipeline, FailingRasterizerStateShowsItsBox) {

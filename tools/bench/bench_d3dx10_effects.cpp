@@ -1,8 +1,10 @@
 // Effect and texture creation as the show does it at start-up: 107 instances
 // of Effects.fx (cold, then with the compiled program cached) and eight
-// textures. Run from build/bin with SDL_VIDEODRIVER=offscreen on a headless
-// machine. The textures are the show's when they are in the working
-// directory, otherwise generated JPEGs of a similar size.
+// textures; the compile of files with many passes (it should grow linearly
+// in their entry points) and the fx parser on a long file. Run from build/bin
+// with SDL_VIDEODRIVER=offscreen on a headless machine. The textures are the
+// show's when they are in the working directory, otherwise generated JPEGs of
+// a similar size.
 #include <benchmark/benchmark.h>
 
 #include <turbojpeg.h>
@@ -14,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "d3d10/d3d10effect.h"
 #include "d3dx10/d3dx10.h"
+#include "d3dx10/fx_parser.h"
+#include "d3dx10/isolated_compile.h"
 #include "win32/windows.h"
 
 namespace {
@@ -97,6 +102,52 @@ void BM_Create107EffectsCached(benchmark::State& state) {
     keeper->Release();
 }
 BENCHMARK(BM_Create107EffectsCached)->Unit(benchmark::kMillisecond);
+
+// `passes` passes, each with a vertex and a pixel shader of its own.
+std::string ManyPassEffect(int passes) {
+    std::string text = "matrix WVP;\nTexture2D DiffuseMap;\nSamplerState Linear;\n";
+    for (int i = 0; i < passes; ++i) {
+        const std::string n = std::to_string(i);
+        text += "float4 VS" + n + "(float3 p : POSITION) : SV_Position { return mul(float4(p, " + n + ".0), WVP); }\n";
+        text += "float4 PS" + n + "(float4 q : SV_Position) : SV_Target { return DiffuseMap.Sample(Linear, q.xy) * " +
+                n + ".0; }\n";
+    }
+    text += "technique10 Tech\n{\n";
+    for (int i = 0; i < passes; ++i) {
+        const std::string n = std::to_string(i);
+        text += "    pass P" + n + " { SetVertexShader(CompileShader(vs_4_0, VS" + n +
+                "())); SetPixelShader(CompileShader(ps_4_0, PS" + n + "())); }\n";
+    }
+    return text + "}\n";
+}
+
+// The whole compile as effect creation runs it (in its child process), no GL.
+void BM_CompileManyPasses(benchmark::State& state) {
+    const std::string text = ManyPassEffect(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        d3dx10::EffectSource source;
+        std::vector<d3dx10::FxMessage> errors;
+        if (!d3dx10::CompileEffectSourceIsolated(text, D3D10_SHADER_ENABLE_STRICTNESS, &source, &errors))
+            return state.SkipWithError(errors.empty() ? "compile failed" : errors[0].text.c_str());
+    }
+    state.SetComplexityN(state.range(0));
+}
+// Real time: the work is in the child, not on this process's clock.
+BENCHMARK(BM_CompileManyPasses)
+    ->RangeMultiplier(2)
+    ->Range(32, 512)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
+
+// 16 MiB of "{}": 8 Mi tokens through the fx parser.
+void BM_ParseLongFile(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < (8 << 20); ++i) text += "{}";
+    for (auto _ : state) benchmark::DoNotOptimize(d3dx10::ParseFx(text).ok);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseLongFile)->Unit(benchmark::kMillisecond);
 
 std::string GeneratedJpeg(const std::string& dir, int index) {
     const int side = index == 1 ? 1024 : 512;

@@ -1,0 +1,1 @@
+float position;float2 position

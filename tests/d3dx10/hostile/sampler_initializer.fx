@@ -1,0 +1,1 @@
+SamplerState L=d(r++
