@@ -13,5 +13,9 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-# The end-to-end runs drive the real show under Xvfb; they stay in the main stage.
-ctest --output-on-failure -j"$(nproc)" -LE e2e
+# The end-to-end runs drive the real show under Xvfb, and the exactness test
+# captures the whole show twice: both stay in the main stage. The minimal GL
+# renderer's tests stay there too: under them llvmpipe's generated code makes
+# allocations that leak checking finds with no module to name.
+ctest --output-on-failure -j"$(nproc)" -LE 'e2e|exactness' -E '^MinimalRendererTest\.'
+

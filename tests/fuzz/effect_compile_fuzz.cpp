@@ -1,11 +1,13 @@
 // The whole effect compile (fx parser, glslang, SPIRV-Cross, reflection) on
-// arbitrary text: it ends, and a failed compile always says why and where.
+// arbitrary text, through the child process the show uses: it ends, and a
+// failed compile always says why and where. glslang's coverage stays in the
+// child, so this target proves the isolation more than it steers glslang.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "d3dx10/effect_source.h"
+#include "d3dx10/isolated_compile.h"
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -14,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (char ch : text) lines += ch == '\n';
     d3dx10::EffectSource effect;
     std::vector<d3dx10::FxMessage> errors;
-    if (!d3dx10::CompileEffectSource(text, 0, &effect, &errors)) {
+    if (!d3dx10::CompileEffectSourceIsolated(text, 0, &effect, &errors)) {
         FUZZ_CHECK(!errors.empty());
         for (const d3dx10::FxMessage& m : errors) {
             FUZZ_CHECK(!m.text.empty());

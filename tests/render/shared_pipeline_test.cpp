@@ -144,6 +144,12 @@ TEST_F(SharedPipeline, HostileEffectFailsTheStageWithItsLine) {
         EXPECT_EQ(DemoState.effect, nullptr);
         EXPECT_EQ(DemoState.floorQuad, nullptr);
         std::filesystem::current_path(previousDir_);
+        // The failed stage keeps the cube's buffers; the next case makes its own.
+        for (ID3D10Buffer** buffer : {&DemoState.cubeVertexBuffer, &DemoState.cubeIndexBuffer})
+            if (*buffer) {
+                (*buffer)->Release();
+                *buffer = nullptr;
+            }
     }
     workDir_.clear();
 }
