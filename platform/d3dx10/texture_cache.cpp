@@ -1,19 +1,12 @@
 #include "d3dx10/texture_cache.h"
 
 #include <algorithm>
-#include <functional>
-#include <string_view>
 
 #include "d3d10/texture.h"
 #include "d3dx10/mip_chain.h"
 
 namespace d3dx10 {
 namespace {
-
-size_t HashOf(const std::vector<uint8_t>& file) {
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
-}
 
 size_t BytesOf(const MipChain& chain) {
     size_t bytes = 0;
@@ -29,17 +22,17 @@ TextureCache& TextureCache::Shared() {
     return cache;
 }
 
-TextureCache::Entry* TextureCache::Find(const std::vector<uint8_t>& file, size_t hash) {
+// Few entries, and files of equal size are rare: comparing the bytes costs less
+// than hashing them.
+TextureCache::Entry* TextureCache::Find(const std::vector<uint8_t>& file) {
     for (auto& entry : entries_)
-        if (entry->hash == hash && entry->file == file) return entry.get();
+        if (entry->file == file) return entry.get();
     return nullptr;
 }
 
 TextureCache::Entry& TextureCache::FindOrAdd(const std::vector<uint8_t>& file) {
-    const size_t hash = HashOf(file);
-    if (Entry* found = Find(file, hash)) return *found;
+    if (Entry* found = Find(file)) return *found;
     auto entry = std::make_unique<Entry>();
-    entry->hash = hash;
     entry->file = file;
     entries_.push_back(std::move(entry));
     return *entries_.back();
@@ -47,7 +40,7 @@ TextureCache::Entry& TextureCache::FindOrAdd(const std::vector<uint8_t>& file) {
 
 ID3D10Texture2D* TextureCache::FindTexture(ID3D10Device* device, const std::vector<uint8_t>& file) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Entry* entry = Find(file, HashOf(file));
+    Entry* entry = Find(file);
     if (entry == nullptr) return nullptr;
     for (const LiveTexture& live : entry->textures) {
         if (live.device != device || live.alive.expired()) continue;
@@ -65,7 +58,7 @@ JpegStatus TextureCache::Chain(const std::vector<uint8_t>& file, std::shared_ptr
                                std::string* error) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        Entry* entry = Find(file, HashOf(file));
+        Entry* entry = Find(file);
         if (entry != nullptr && entry->chain) {
             *chain = entry->chain;
             return JpegStatus::Ok;

@@ -52,14 +52,13 @@ private:
         std::weak_ptr<const void> alive;
     };
     struct Entry {
-        size_t hash;
         std::vector<uint8_t> file;
         std::shared_ptr<const MipChain> chain;  // null once dropped for the budget
         uint64_t decodedAt = 0;                 // age, for the budget
         std::vector<LiveTexture> textures;
     };
 
-    Entry* Find(const std::vector<uint8_t>& file, size_t hash);
+    Entry* Find(const std::vector<uint8_t>& file);
     Entry& FindOrAdd(const std::vector<uint8_t>& file);
     void KeepWithinBudget(const Entry* keep);
     void DropDeadEntries();

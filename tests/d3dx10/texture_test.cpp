@@ -143,6 +143,24 @@ TEST(MipChain, BoxFilterAveragesWhatEachTexelCovers) {
     }
 }
 
+TEST(MipChain, EvenBlocksRoundTheirMeanToNearest) {
+    // Halves round up, as the weighted filter does for odd sizes.
+    struct Case {
+        std::vector<uint8_t> block;  // gray, row by row
+        uint8_t mean;
+    } cases[] = {
+        {{1, 2, 2, 1}, 2}, {{0, 0, 0, 1}, 0}, {{0, 1, 1, 1}, 1}, {{254, 255, 255, 255}, 255}, {{255, 255, 255, 255}, 255},
+        {{10, 20, 30, 41}, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.block));
+        const auto levels = d3dx10::BuildMipChain(Image(2, 2, c.block));
+        ASSERT_EQ(levels.size(), 2u);
+        for (int channel = 0; channel < 3; ++channel) EXPECT_EQ(levels[1].pixels[channel], c.mean);
+        EXPECT_EQ(levels[1].pixels[3], 255);
+    }
+}
+
 // Records the texture the loader asks for, then refuses it.
 class TextureRecorder : public ForwardingDevice {
 public:
