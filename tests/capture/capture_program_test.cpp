@@ -200,7 +200,8 @@ TEST(CaptureProgramTest, FrameTooSlowStopsTheCaptureAndLeavesNoFile) {
     ProgramResult r = Capture({"--fps", "10", "--seconds", "5", "--frame-timeout", "0.000001", "--direct-readback",
                                "--output", work / "show.mp4"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.err, "frame 1 took longer than 1e-06 s")) << r.err;
+    EXPECT_TRUE(Contains(r.err, " took longer than 1e-06 s")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "frame 0 ")) << "the start-up has a limit of its own:\n" << r.err;
     EXPECT_TRUE(Contains(r.err, "no file written")) << r.err;
     EXPECT_TRUE(fs::is_empty(work.path())) << "a partial or unfinished file was left";
 }

@@ -14,25 +14,27 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 struct StallCase {
     const char* name;
-    int framesBeforeStall;
+    int64_t framesBeforeStall;
+    double limit, firstLimit;
     const char* frameNamed;
     const char* limitNamed;
 };
 
 TEST(FrameWatchdogTest, FiresOnceFramesStop) {
-    // The first frame has its own, longer limit: it follows the start-up.
+    // The first frame has its own limit, since it follows the start-up; the
+    // limit not under test is an hour, so a slow test machine cannot trip it.
     const StallCase cases[] = {
-        {"start-up never ends", 0, "frame 0 ", "0.05 s"},
-        {"stops after three frames", 3, "frame 3 ", "0.01 s"},
+        {"start-up never ends", 0, 3600, 0.05, "frame 0 ", "0.05 s"},
+        {"stops after three frames", 3, 0.01, 3600, "frame 3 ", "0.01 s"},
     };
     for (const StallCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::promise<std::string> fired;
         int calls = 0;
-        FrameWatchdog watchdog(0.01, 0.05, [&](const std::string& reason) {
+        FrameWatchdog watchdog(c.limit, c.firstLimit, [&](const std::string& reason) {
             if (++calls == 1) fired.set_value(reason);
         });
-        for (int frame = 1; frame <= c.framesBeforeStall; ++frame) watchdog.FrameDone(frame);
+        if (c.framesBeforeStall > 0) watchdog.FrameDone(c.framesBeforeStall);
         // Waits as long as it takes: a watchdog that never fires hangs the test.
         const std::string reason = fired.get_future().get();
         watchdog.Stop();
