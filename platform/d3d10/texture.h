@@ -17,6 +17,9 @@ public:
 
     const D3D10_TEXTURE2D_DESC& Desc() const { return desc_; }
     GLuint Name() const { return name_; }
+    // Expires when the texture is destroyed, so a cache can point at it without
+    // keeping it alive.
+    std::weak_ptr<const void> Liveness() const { return alive_; }
 
 private:
     Texture2D(std::shared_ptr<GlContext> context, const D3D10_TEXTURE2D_DESC& desc);
@@ -24,6 +27,7 @@ private:
 
     D3D10_TEXTURE2D_DESC desc_;  // MipLevels is the real count
     GLuint name_ = 0;
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>();
 };
 
 }  // namespace d3d10gl

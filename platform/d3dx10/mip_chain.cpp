@@ -27,7 +27,30 @@ std::vector<Span> Spans(int src, int dst) {
     return spans;
 }
 
+// Both sides even: each texel is the mean of a 2 x 2 block, rounded. The
+// weights are then all one half, so the float path below gives exactly this.
+RgbaImage HalveEven(const RgbaImage& src) {
+    RgbaImage dst;
+    dst.width = src.width / 2;
+    dst.height = src.height / 2;
+    dst.pixels.resize(static_cast<size_t>(dst.width) * static_cast<size_t>(dst.height) * 4);
+    const size_t srcStride = static_cast<size_t>(src.width) * 4;
+    for (int y = 0; y < dst.height; ++y) {
+        const uint8_t* top = &src.pixels[static_cast<size_t>(2 * y) * srcStride];
+        const uint8_t* bottom = top + srcStride;
+        uint8_t* out = &dst.pixels[static_cast<size_t>(y) * dst.width * 4];
+        for (int x = 0; x < dst.width * 4; x += 4) {
+            const int in = 2 * x;
+            for (int c = 0; c < 4; ++c)
+                out[x + c] = static_cast<uint8_t>(
+                    (top[in + c] + top[in + 4 + c] + bottom[in + c] + bottom[in + 4 + c] + 2) >> 2);
+        }
+    }
+    return dst;
+}
+
 RgbaImage Shrink(const RgbaImage& src) {
+    if (src.width % 2 == 0 && src.height % 2 == 0) return HalveEven(src);
     RgbaImage dst;
     dst.width = std::max(1, src.width / 2);
     dst.height = std::max(1, src.height / 2);

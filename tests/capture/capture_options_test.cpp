@@ -44,6 +44,10 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
              o.width = 1280;
              o.height = 720;
          })},
+        {"read-back and watchdog", {"--direct-readback", "--frame-timeout", "0.25"}, With([](CaptureOptions& o) {
+             o.directReadBack = true;
+             o.frameTimeout = 0.25;
+         })},
         {"help among others", {"--fps", "10", "--help"}, With([](CaptureOptions& o) {
              o.fps = 10;
              o.help = true;
@@ -63,6 +67,8 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
         EXPECT_EQ(parsed.seconds, c.expected.seconds);
         EXPECT_EQ(parsed.framesAt, c.expected.framesAt);
         EXPECT_EQ(parsed.pngDir, c.expected.pngDir);
+        EXPECT_EQ(parsed.directReadBack, c.expected.directReadBack);
+        EXPECT_EQ(parsed.frameTimeout, c.expected.frameTimeout);
     }
 }
 

@@ -57,6 +57,9 @@ TEST(CaptureProgramTest, BadOptionsGiveUsageAndExitCode2) {
         {{"--record"}, "unknown option --record"},
         {{"show.mp4"}, "unexpected argument show.mp4"},
         {{"--help=yes"}, "--help"},
+        {{"--frame-timeout", "0"}, "--frame-timeout"},
+        {{"--frame-timeout", "inf"}, "--frame-timeout"},
+        {{"--direct-readback=no"}, "--direct-readback"},
     };
     for (const BadOptions& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -187,6 +190,45 @@ TEST(CaptureProgramTest, SameShowTimeGivesTheSamePicture) {
     ASSERT_TRUE(DecodePicture(second / "frame_012.000.png", &pb));
     EXPECT_GT(pa.LitPixels(), 0);
     EXPECT_TRUE(pa.rgb == pb.rgb) << "frames at 12 s differ between two runs";
+}
+
+TEST(CaptureProgramTest, FrameTooSlowStopsTheCaptureAndLeavesNoFile) {
+    // No frame of the show takes less than a microsecond: the frame after the
+    // first trips the watchdog, with ffmpeg started on the first (read directly,
+    // so that it reaches ffmpeg at once).
+    ScratchDir work;
+    ProgramResult r = Capture({"--fps", "10", "--seconds", "5", "--frame-timeout", "0.000001", "--direct-readback",
+                               "--output", work / "show.mp4"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Contains(r.err, " took longer than 1e-06 s")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "frame 0 ")) << "the start-up has a limit of its own:\n" << r.err;
+    EXPECT_TRUE(Contains(r.err, "no file written")) << r.err;
+    EXPECT_TRUE(fs::is_empty(work.path())) << "a partial or unfinished file was left";
+}
+
+TEST(CaptureProgramTest, PipelinedAndDirectReadBackGiveTheSameFrames) {
+    // Runs of consecutive frames keep reads in flight while the next frames draw.
+    const std::string times = "12,12.1,12.2,60,60.1,60.2,100,100.1,100.2";
+    ScratchDir pipelined, direct;
+    ProgramResult a = Capture({"--fps", "10", "--frames-at", times, "--png-dir", pipelined.path()});
+    ProgramResult b = Capture({"--fps", "10", "--frames-at", times, "--png-dir", direct.path(), "--direct-readback"});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    const char* files[] = {"frame_012.000.png", "frame_012.100.png", "frame_012.200.png",
+                           "frame_060.000.png", "frame_060.100.png", "frame_060.200.png",
+                           "frame_100.000.png", "frame_100.100.png", "frame_100.200.png"};
+    Picture previous;
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        Picture pa, pb;
+        ASSERT_TRUE(DecodePicture(pipelined / file, &pa));
+        ASSERT_TRUE(DecodePicture(direct / file, &pb));
+        EXPECT_GT(pa.LitPixels(), 0);
+        EXPECT_TRUE(pa.rgb == pb.rgb) << "the two read-backs differ";
+        // Neighbours differ, so a frame handed on under its neighbour's time shows.
+        EXPECT_FALSE(pa.rgb == previous.rgb) << "same picture as the frame before";
+        previous = pa;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "d3d10/gl_bridge.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
+#include "d3dx10/texture_cache.h"
 #include "jpeg_fixture.h"
 #include "tests/support/show_window.h"
 #include "win32/windows.h"
@@ -270,6 +271,76 @@ TEST_F(EffectPixels, AlphaToCoverageDropsTransparentTexels) {
     ExpectColors(Sample(points), {kYellow, kYellow});
     coverage->Release();
     view->Release();
+}
+
+// Views of image files: identical bytes share one texture, and each view lives
+// on its own.
+class TextureViews : public EffectPixels {
+protected:
+    ID3D10ShaderResourceView* Load(const std::string& name, const uint8_t colors[4][3]) {
+        const std::string path = showtest::TempPath(name);
+        const std::vector<uint8_t> jpeg = QuadrantJpeg(32, 32, colors);  // not the fixture's own bytes
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        ID3D10ShaderResourceView* view = nullptr;
+        EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(device_, Wide(path).c_str(), nullptr, nullptr, &view,
+                                                          nullptr),
+                  S_OK);
+        return view;
+    }
+
+    // The four quadrant centres of the quad at rest, drawn with `view`.
+    std::vector<Rgb> Drawn(ID3D10ShaderResourceView* view) {
+        Clear();
+        Draw(effect_, &kIdentity, view);
+        return Sample({kPoints[0], kPoints[1], kPoints[2], kPoints[3]});
+    }
+};
+
+const uint8_t kTurned[4][3] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+
+TEST_F(TextureViews, ViewsOfOneFileShareATextureAndAreReleasedAlone) {
+    const uint64_t decodes = d3dx10::TextureCache::Shared().Decodes();
+    ID3D10ShaderResourceView* first = Load("shared.jpg", kQuadrants);
+    ID3D10ShaderResourceView* second = Load("shared.jpg", kQuadrants);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second) << "each load is its own view";
+    EXPECT_EQ(d3d10gl::GlTextureOf(first), d3d10gl::GlTextureOf(second));
+    EXPECT_EQ(d3dx10::TextureCache::Shared().Decodes(), decodes + 1);
+
+    // Either one may go first; the other keeps drawing, and a later load joins it.
+    first->Release();
+    ExpectColors(Drawn(second), {kRed, kGreen, kBlue, kWhite});
+    ID3D10ShaderResourceView* third = Load("shared.jpg", kQuadrants);
+    ASSERT_NE(third, nullptr);
+    second->Release();
+    ExpectColors(Drawn(third), {kRed, kGreen, kBlue, kWhite});
+    third->Release();
+
+    // With every view gone the texture is gone; another texture may get its GL
+    // name, and a new load of the first file must still show the first file.
+    ID3D10ShaderResourceView* other = Load("other.jpg", kTurned);
+    ID3D10ShaderResourceView* again = Load("shared.jpg", kQuadrants);
+    ASSERT_TRUE(other && again);
+    EXPECT_NE(d3d10gl::GlTextureOf(other), d3d10gl::GlTextureOf(again));
+    ExpectColors(Drawn(again), {kRed, kGreen, kBlue, kWhite});
+    ExpectColors(Drawn(other), {kWhite, kRed, kGreen, kBlue});
+    other->Release();
+    again->Release();
+}
+
+TEST_F(TextureViews, DifferentOrChangedBytesGetTheirOwnTexture) {
+    ID3D10ShaderResourceView* original = Load("changing.jpg", kQuadrants);
+    ID3D10ShaderResourceView* different = Load("different.jpg", kTurned);
+    // The same name rewritten between two loads, to the same size.
+    ID3D10ShaderResourceView* changed = Load("changing.jpg", kTurned);
+    ASSERT_TRUE(original && different && changed);
+    EXPECT_NE(d3d10gl::GlTextureOf(original), d3d10gl::GlTextureOf(different));
+    EXPECT_NE(d3d10gl::GlTextureOf(original), d3d10gl::GlTextureOf(changed));
+    ExpectColors(Drawn(original), {kRed, kGreen, kBlue, kWhite});
+    ExpectColors(Drawn(different), {kWhite, kRed, kGreen, kBlue});
+    ExpectColors(Drawn(changed), {kWhite, kRed, kGreen, kBlue});
+    for (ID3D10ShaderResourceView* view : {original, different, changed}) view->Release();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/jpeg_image.h"
 #include "d3dx10/mip_chain.h"
+#include "d3dx10/texture_cache.h"
 #include "forwarding_device.h"
 #include "jpeg_fixture.h"
 
@@ -142,6 +143,24 @@ TEST(MipChain, BoxFilterAveragesWhatEachTexelCovers) {
     }
 }
 
+TEST(MipChain, EvenBlocksRoundTheirMeanToNearest) {
+    // Halves round up, as the weighted filter does for odd sizes.
+    struct Case {
+        std::vector<uint8_t> block;  // gray, row by row
+        uint8_t mean;
+    } cases[] = {
+        {{1, 2, 2, 1}, 2}, {{0, 0, 0, 1}, 0}, {{0, 1, 1, 1}, 1}, {{254, 255, 255, 255}, 255}, {{255, 255, 255, 255}, 255},
+        {{10, 20, 30, 41}, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.block));
+        const auto levels = d3dx10::BuildMipChain(Image(2, 2, c.block));
+        ASSERT_EQ(levels.size(), 2u);
+        for (int channel = 0; channel < 3; ++channel) EXPECT_EQ(levels[1].pixels[channel], c.mean);
+        EXPECT_EQ(levels[1].pixels[3], 255);
+    }
+}
+
 // Records the texture the loader asks for, then refuses it.
 class TextureRecorder : public ForwardingDevice {
 public:
@@ -226,6 +245,45 @@ TEST_F(TextureFiles, BadFilesGiveNoView) {
     EXPECT_EQ(device_->calls, 0);
     ID3D10ShaderResourceView* view = nullptr;
     EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(nullptr, L"x.jpg", nullptr, nullptr, &view, nullptr), E_INVALIDARG);
+}
+
+TEST_F(TextureFiles, SameBytesAreDecodedOnce) {
+    // A device that refuses the texture still gets the same chain each time.
+    d3dx10::TextureCache& cache = d3dx10::TextureCache::Shared();
+    const uint64_t decodes = cache.Decodes();
+    const std::vector<uint8_t> jpeg = QuadrantJpeg(40, 24, kColors);
+    const std::wstring first = Write("once.jpg", jpeg);
+    const std::wstring copy = Write("once-copy.jpg", jpeg);
+    ID3D10ShaderResourceView* view = nullptr;
+    for (const std::wstring& path : {first, copy, first}) EXPECT_EQ(Load(path, &view), E_OUTOFMEMORY);
+    EXPECT_EQ(cache.Decodes(), decodes + 1) << "a copy under another name is the same content";
+    ASSERT_EQ(device_->calls, 3);
+    const std::vector<std::vector<uint8_t>> levels = device_->levels;
+    ASSERT_EQ(levels.size(), 18u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(levels[i] == levels[i + 6] && levels[i] == levels[i + 12]);
+
+    const uint8_t other[4][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+    EXPECT_EQ(Load(Write("once.jpg", QuadrantJpeg(40, 24, other)), &view), E_OUTOFMEMORY);
+    EXPECT_EQ(cache.Decodes(), decodes + 2);
+    ExpectNear(&device_->levels[18][0], other[0], 255, 4);
+}
+
+TEST(TextureCache, DecodedChainsStayWithinTheBudget) {
+    const uint8_t colors[4][3] = {{9, 9, 9}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+    const std::vector<uint8_t> a = QuadrantJpeg(64, 64, kColors), b = QuadrantJpeg(64, 64, colors);
+    const size_t chainBytes = 64 * 64 * 4 + 32 * 32 * 4 + 16 * 16 * 4 + 8 * 8 * 4 + 4 * 4 * 4 + 2 * 2 * 4 + 4;
+    d3dx10::TextureCache cache(chainBytes);  // room for one chain
+    std::shared_ptr<const d3dx10::MipChain> chain;
+    std::string error;
+    ASSERT_EQ(cache.Chain(a, &chain, &error), JpegStatus::Ok);
+    ASSERT_EQ(cache.Chain(b, &chain, &error), JpegStatus::Ok);
+    EXPECT_EQ(cache.ChainBytes(), chainBytes);
+    ASSERT_EQ(cache.Chain(b, &chain, &error), JpegStatus::Ok);
+    EXPECT_EQ(cache.Decodes(), 2u);
+    ASSERT_EQ(cache.Chain(a, &chain, &error), JpegStatus::Ok);  // dropped for b: decoded again
+    EXPECT_EQ(cache.Decodes(), 3u);
+    EXPECT_EQ(cache.Chain(std::vector<uint8_t>{1, 2, 3}, &chain, &error), JpegStatus::NotJpeg);
+    EXPECT_EQ(cache.Decodes(), 3u);
 }
 
 }  // namespace

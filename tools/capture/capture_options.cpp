@@ -77,16 +77,16 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        if (name == "--help" || name == "-h") {
+        if (name == "--help" || name == "-h" || name == "--direct-readback") {
             if (value) {
                 *error = name + " takes no value";
                 return false;
             }
-            parsed.help = true;
+            (name == "--direct-readback" ? parsed.directReadBack : parsed.help) = true;
             continue;
         }
         const bool known = name == "--output" || name == "--fps" || name == "--size" || name == "--seconds" ||
-                           name == "--frames-at" || name == "--png-dir";
+                           name == "--frames-at" || name == "--png-dir" || name == "--frame-timeout";
         if (!known) {
             *error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + name;
             return false;
@@ -132,6 +132,13 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             }
             parsed.seconds = *s;
             secondsGiven = true;
+        } else if (name == "--frame-timeout") {
+            std::optional<double> s = ParseSeconds(v);
+            if (!s || *s <= 0 || *s > kMaxSeconds) {
+                *error = "--frame-timeout: '" + v + "' is not a time in seconds above 0";
+                return false;
+            }
+            parsed.frameTimeout = *s;
         } else if (name == "--frames-at") {
             parsed.framesAt.clear();
             if (!ParseTimes(v, &parsed.framesAt, error)) return false;
@@ -177,6 +184,11 @@ std::string UsageText() {
            "  --frames-at T1,T2..  write the frames at these show times as PNG instead of a\n"
            "                       video: frame_012.000.png is the first frame at or after 12 s\n"
            "  --png-dir DIR        where the PNG files go (default: the current directory)\n"
+           "  --frame-timeout S    give up when one frame takes longer than S seconds: the\n"
+           "                       device has stopped answering (default 60; the start-up\n"
+           "                       before the first frame gets at least 60)\n"
+           "  --direct-readback    read each frame back as it is presented, waiting for it,\n"
+           "                       instead of a few frames later (slower; the same pictures)\n"
            "  --help               show this text\n"
            "\n"
            "Needs ffmpeg on the PATH. The soundtrack, 1.mp3 beside the show, is muxed in when\n"

@@ -15,6 +15,8 @@ struct CaptureOptions {
     double seconds = 0;  // 0: until the show ends itself
     std::vector<double> framesAt;  // show times to save as PNG, ascending, no repeats
     std::string pngDir = ".";
+    bool directReadBack = false;  // read each frame at its present, waiting for it
+    double frameTimeout = 60;     // seconds one frame may take before the capture gives up
 
     bool WritesPngs() const { return !framesAt.empty(); }
 };

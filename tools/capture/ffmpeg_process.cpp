@@ -88,6 +88,18 @@ bool FfmpegProcess::Write(const void* data, size_t size) {
     return true;
 }
 
+void FfmpegProcess::Kill(bool wait) {
+    const pid_t pid = pid_.load();
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    if (wait) {
+        siginfo_t info;
+        // WNOWAIT leaves the exit for Finish to collect.
+        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+    }
+}
+
 bool FfmpegProcess::Finish(std::string* error) {
     if (input_ >= 0) {
         close(input_);
@@ -97,7 +109,7 @@ bool FfmpegProcess::Finish(std::string* error) {
     int status = 0;
     pid_t done;
     do {
-        done = waitpid(pid_, &status, 0);
+        done = waitpid(pid_.load(), &status, 0);
     } while (done < 0 && errno == EINTR);
     pid_ = -1;
     if (done < 0) {

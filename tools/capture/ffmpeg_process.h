@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,8 +32,12 @@ public:
 
     bool Running() const { return pid_ > 0; }
 
+    // From any thread: ends ffmpeg at once (a write blocked on it then fails).
+    // `wait`: returns once it is gone, so it can write no more.
+    void Kill(bool wait = false);
+
 private:
-    pid_t pid_ = -1;
+    std::atomic<pid_t> pid_{-1};
     int input_ = -1;
 };
 

@@ -20,16 +20,52 @@ void FrameRecorder::Present(ID3D10Device* device) {
         return;
     }
     if (sink_->Wants(frame)) {
-        int width = 0, height = 0;
-        if (!d3d10gl::ReadBackBuffer(device, &width, &height, &pixels_) || width <= 0 || height <= 0) {
+        if (direct_) {
+            ReadNow(device, frame);
+        } else if (!reads_.Start(device, frame)) {
             failed_ = true;
             failure_ = "cannot read frame " + std::to_string(frame) + " back from the device";
-        } else if (!sink_->Take(frame, width, height, pixels_, &failure_)) {
-            failed_ = true;
+        } else {
+            // Once the sink wants no more, nothing must stay in flight: it may be complete.
+            TakeReads(sink_->Wants(frame + 1) ? kReadsInFlight - 1 : 0);
         }
     }
     meter_->FrameDone(presented_);
+    // Its read-back and hand-over are part of the frame.
+    if (watchdog_ != nullptr) watchdog_->FrameDone(presented_);
     if (failed_ || sink_->Complete(presented_)) Stop();
+}
+
+void FrameRecorder::ReadNow(ID3D10Device* device, int64_t frame) {
+    int width = 0, height = 0;
+    if (!d3d10gl::ReadBackBuffer(device, &width, &height, &pixels_) || width <= 0 || height <= 0) {
+        failed_ = true;
+        failure_ = "cannot read frame " + std::to_string(frame) + " back from the device";
+        return;
+    }
+    Deliver(frame, width, height);
+}
+
+void FrameRecorder::TakeReads(size_t left) {
+    while (!failed_ && reads_.InFlight() > left) {
+        int64_t frame = 0;
+        int width = 0, height = 0;
+        if (!reads_.TakeOldest(&frame, &width, &height, &pixels_) || width <= 0 || height <= 0) {
+            failed_ = true;
+            failure_ = "cannot read frame " + std::to_string(frame) + " back from the device";
+            return;
+        }
+        Deliver(frame, width, height);
+    }
+}
+
+void FrameRecorder::Deliver(int64_t frame, int width, int height) {
+    if (!sink_->Take(frame, width, height, pixels_, &failure_)) failed_ = true;
+}
+
+void FrameRecorder::Finish() {
+    // The show ended itself (its last frame is in flight) or was stopped.
+    if (!failed_ && *interrupt_ == 0) TakeReads(0);
 }
 
 void FrameRecorder::Stop() {

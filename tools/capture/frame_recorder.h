@@ -1,5 +1,10 @@
 // The present observer of a capture: numbers every presented frame, reads back
 // the ones the sink wants and ends the show once the sink has all it needs.
+//
+// By default a frame's read-back is started at its present and taken up to
+// two presents later, so that the device draws on meanwhile; frames reach the
+// sink in order and unchanged, only later. The direct read waits at each
+// present instead.
 #pragma once
 
 #include <csignal>
@@ -8,19 +13,29 @@
 #include <vector>
 
 #include "d3d10/d3d10.h"
+#include "d3d10/frame_read_back.h"
 #include "frame_sink.h"
+#include "frame_watchdog.h"
 #include "progress_meter.h"
 
 namespace capture {
 
 class FrameRecorder {
 public:
+    // Reads started and not yet taken, at most, on the pipelined path.
+    static constexpr size_t kReadsInFlight = 3;
+
     // `interrupt` is set by a signal handler (non-zero: the signal number).
-    FrameRecorder(FrameSink* sink, ProgressMeter* meter, const volatile std::sig_atomic_t* interrupt)
-        : sink_(sink), meter_(meter), interrupt_(interrupt) {}
+    // `watchdog` may be null.
+    FrameRecorder(FrameSink* sink, ProgressMeter* meter, const volatile std::sig_atomic_t* interrupt,
+                  bool directReadBack, FrameWatchdog* watchdog)
+        : sink_(sink), meter_(meter), interrupt_(interrupt), direct_(directReadBack), watchdog_(watchdog) {}
 
     // Observes every Present (d3d10gl::SetPresentObserver) with the recorder as `user`.
     static void OnPresent(ID3D10Device* device, void* user);
+
+    // After the show: hands the sink the frames still being read.
+    void Finish();
 
     int64_t FramesPresented() const { return presented_; }
     bool Failed() const { return failed_; }
@@ -28,11 +43,18 @@ public:
 
 private:
     void Present(ID3D10Device* device);
+    void ReadNow(ID3D10Device* device, int64_t frame);
+    // Takes the oldest reads until no more than `left` are in flight.
+    void TakeReads(size_t left);
+    void Deliver(int64_t frame, int width, int height);
     void Stop();
 
     FrameSink* sink_;
     ProgressMeter* meter_;
     const volatile std::sig_atomic_t* interrupt_;
+    bool direct_;
+    FrameWatchdog* watchdog_;
+    d3d10gl::FrameReadBack reads_;
     int64_t presented_ = 0;
     bool stopping_ = false;
     bool failed_ = false;

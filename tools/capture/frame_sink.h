@@ -29,6 +29,10 @@ public:
     // After a failed or interrupted run: drops what is not complete.
     virtual void Abandon() = 0;
 
+    // From any thread, when the process ends at once (the show's thread may be
+    // stuck in the device): stops any encoder and removes what is not complete.
+    virtual void AbandonNow() {}
+
     // How many frames the run will take, for the time left.
     virtual int64_t ExpectedFrames() const = 0;
 };

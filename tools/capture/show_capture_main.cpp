@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "ffmpeg_process.h"
 #include "frame_recorder.h"
 #include "frame_schedule.h"
+#include "frame_watchdog.h"
 #include "png_sink.h"
 #include "progress_meter.h"
 #include "video_sink.h"
@@ -28,6 +30,7 @@ using namespace capture;
 namespace {
 
 constexpr double kShowSeconds = 120;  // the show ends itself on its first frame past this
+constexpr double kStartUpLimit = 60;  // seconds the start-up and first frame may take at least
 
 char instanceMarker;  // any address serves as the instance handle
 
@@ -107,7 +110,18 @@ int main(int argc, char** argv) {
 
     PrepareHeadlessPlatform(options.fps);
     ProgressMeter meter(stderr, isatty(STDERR_FILENO) == 1, options.fps, sink->ExpectedFrames());
-    FrameRecorder recorder(sink.get(), &meter, &interruptSignal);
+    // A hung device never returns to this thread: the watchdog's thread ends the
+    // process itself, leaving no part of a file.
+    FrameSink* watched = sink.get();
+    FrameWatchdog watchdog(options.frameTimeout, std::max(options.frameTimeout, kStartUpLimit),
+                           [watched](const std::string& reason) {
+                               watched->AbandonNow();
+                               std::fprintf(stderr, "\nshow-capture: %s; stopped, no file written\n",
+                                            reason.c_str());
+                               std::fflush(stderr);
+                               _exit(1);
+                           });
+    FrameRecorder recorder(sink.get(), &meter, &interruptSignal, options.directReadBack, &watchdog);
     signal(SIGINT, OnInterrupt);
     signal(SIGTERM, OnInterrupt);
     d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
@@ -115,6 +129,8 @@ int main(int argc, char** argv) {
     const int showResult =
         WinMain(reinterpret_cast<HINSTANCE>(&instanceMarker), nullptr, commandLine, SW_SHOWDEFAULT);
     d3d10gl::SetPresentObserver(nullptr, nullptr);
+    recorder.Finish();
+    watchdog.Stop();
 
     const int64_t frames = recorder.FramesPresented();
     meter.Finish(frames);

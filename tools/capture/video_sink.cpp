@@ -1,5 +1,7 @@
 #include "video_sink.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <utility>
 
@@ -27,19 +29,23 @@ VideoSink::VideoSink(std::string ffmpeg, VideoJob job, int64_t frameLimit, int64
     job_.outputPath = PartialPath(outputPath_);
 }
 
+VideoSink::~VideoSink() { StopWriter(); }
+
 bool VideoSink::Wants(int64_t frame) const {
     return !failed_ && (frameLimit_ == 0 || frame < frameLimit_);
 }
 
 bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
-    if (failed_) return Fail(failure_, error);
+    if (failed_) return Fail(Failure(), error);
     if (!started_) {
         // ffmpeg starts on the first frame: a show that never starts leaves no file behind.
         job_.width = width;
         job_.height = height;
         std::string reason;
         if (!encoder_.Start(ffmpeg_, VideoEncoderArgs(job_), &reason)) return Fail(reason, error);
+        partialMade_ = true;
         started_ = true;
+        writer_ = std::thread(&VideoSink::WritePipe, this);
     }
     if (width != job_.width || height != job_.height) {
         return Fail("frame " + std::to_string(frame) + " is " + std::to_string(width) + "x" +
@@ -47,12 +53,56 @@ bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uin
                         std::to_string(job_.height),
                     error);
     }
-    if (!encoder_.Write(rgba.data(), static_cast<size_t>(width) * height * 4)) {
-        std::string reason = "ffmpeg stopped reading frames";
-        encoder_.Finish(&reason);
-        return Fail(reason, error);
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return queued_.size() < kQueued || failed_; });
+    if (failed_) {
+        lock.unlock();
+        return Fail(Failure(), error);
     }
+    std::vector<uint8_t> copy;
+    if (!spare_.empty()) {
+        copy = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    copy.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(bytes));
+    queued_.push_back(std::move(copy));
+    lock.unlock();
+    changed_.notify_all();
     return true;
+}
+
+void VideoSink::WritePipe() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] { return !queued_.empty() || ending_; });
+        if (queued_.empty()) return;  // ending, all written
+        std::vector<uint8_t> frame = std::move(queued_.front());
+        queued_.pop_front();
+        lock.unlock();
+        const bool written = encoder_.Write(frame.data(), frame.size());
+        std::string reason = "ffmpeg stopped reading frames";
+        if (!written) encoder_.Finish(&reason);  // ffmpeg's own exit says why
+        lock.lock();
+        spare_.push_back(std::move(frame));
+        if (!written) {
+            if (failure_.empty()) failure_ = reason;
+            failed_ = true;
+            queued_.clear();
+            changed_.notify_all();
+            return;
+        }
+        changed_.notify_all();
+    }
+}
+
+void VideoSink::StopWriter() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
 }
 
 bool VideoSink::Complete(int64_t framesPresented) const {
@@ -60,13 +110,14 @@ bool VideoSink::Complete(int64_t framesPresented) const {
 }
 
 bool VideoSink::Close(int64_t framesPresented, std::string* error) {
+    StopWriter();  // every queued frame is in the pipe after this
     std::string reason;
     bool encoded = encoder_.Finish(&reason);
     if (!failed_ && !encoded) Fail(reason, error);
     if (!failed_ && !started_) Fail("no frame was recorded", error);
     std::error_code ec;
     if (failed_) {
-        *error = failure_;
+        *error = Failure();
         if (started_) std::filesystem::remove(job_.outputPath, ec);
         return false;
     }
@@ -80,19 +131,34 @@ bool VideoSink::Close(int64_t framesPresented, std::string* error) {
 }
 
 void VideoSink::Abandon() {
+    encoder_.Kill();  // a writer blocked on the pipe gets EPIPE
+    StopWriter();
     std::string ignored;
     encoder_.Finish(&ignored);
     std::error_code ec;
     if (started_) std::filesystem::remove(job_.outputPath, ec);
 }
 
+void VideoSink::AbandonNow() {
+    encoder_.Kill(true);
+    // Only async-signal-safe calls: the process ends right after.
+    if (partialMade_) unlink(job_.outputPath.c_str());
+}
+
 bool VideoSink::Fail(const std::string& reason, std::string* error) {
-    if (!failed_) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failed_ || failure_.empty()) failure_ = reason;
         failed_ = true;
-        failure_ = reason;
     }
-    *error = failure_;
+    changed_.notify_all();
+    *error = Failure();
     return false;
+}
+
+std::string VideoSink::Failure() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failure_;
 }
 
 }  // namespace capture

@@ -1,6 +1,13 @@
 // Every frame of the show, piped to ffmpeg as raw video and encoded to H.264,
-// with the soundtrack muxed in.
+// with the soundtrack muxed in. The pipe is written by a thread of its own, so
+// the show draws the next frames while ffmpeg takes the last ones.
 #pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "ffmpeg_args.h"
 #include "ffmpeg_process.h"
@@ -13,6 +20,7 @@ public:
     // `frameLimit` 0: every frame until the show ends. `job` gives fps, output
     // size, soundtrack and path; the frame size is taken from the first frame.
     VideoSink(std::string ffmpeg, VideoJob job, int64_t frameLimit, int64_t expectedFrames);
+    ~VideoSink() override;
 
     bool Wants(int64_t frame) const override;
     bool Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba,
@@ -20,10 +28,18 @@ public:
     bool Complete(int64_t framesPresented) const override;
     bool Close(int64_t framesPresented, std::string* error) override;
     void Abandon() override;
+    void AbandonNow() override;
     int64_t ExpectedFrames() const override { return expectedFrames_; }
 
 private:
+    // Frames waiting for the pipe; more would only hold memory, since the
+    // show then waits for ffmpeg either way.
+    static constexpr size_t kQueued = 4;
+
     bool Fail(const std::string& reason, std::string* error);
+    std::string Failure();
+    void WritePipe();
+    void StopWriter();
 
     std::string ffmpeg_;
     VideoJob job_;
@@ -31,9 +47,17 @@ private:
     int64_t expectedFrames_;
     std::string outputPath_;
     FfmpegProcess encoder_;
-    bool started_ = false;
-    bool failed_ = false;
+    bool started_ = false;  // the writer thread and ffmpeg (show's thread only)
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> partialMade_{false};
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<uint8_t>> queued_;
+    std::vector<std::vector<uint8_t>> spare_;  // written frames, reused
+    bool ending_ = false;                       // no more frames will come
     std::string failure_;
+    std::thread writer_;
 };
 
 }  // namespace capture
