@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,14 @@ GlDevice* AsGlDevice(ID3D10Device* device);
 
 // The GL texture name behind a shader-resource view of this layer, or 0.
 uint32_t GlTextureOf(ID3D10ShaderResourceView* view);
+
+// A token that expires when `texture`, a texture of this layer, is destroyed,
+// so a cache can point at it without keeping it alive; empty for any other.
+std::weak_ptr<const void> TextureLiveness(ID3D10Texture2D* texture);
+
+// Whether `texture` still belongs to `device`: a released device's textures
+// name none, even when a new device gets the same address.
+bool TextureBelongsTo(ID3D10Texture2D* texture, ID3D10Device* device);
 
 // Reads the colour target of the bound render target view back, RGBA8, top row
 // first; false when there is none. Used by pixel tests and frame capture.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "d3d10/texture.h"
+#include "d3d10/gl_bridge.h"
 #include "d3dx10/mip_chain.h"
 
 namespace d3dx10 {
@@ -44,10 +44,7 @@ ID3D10Texture2D* TextureCache::FindTexture(ID3D10Device* device, const std::vect
     if (entry == nullptr) return nullptr;
     for (const LiveTexture& live : entry->textures) {
         if (live.device != device || live.alive.expired()) continue;
-        // A released device's context names no device, even if a new device
-        // got the same address.
-        auto* ours = static_cast<d3d10gl::Texture2D*>(live.texture);
-        if (ours->Context().device != device) continue;
+        if (!d3d10gl::TextureBelongsTo(live.texture, device)) continue;
         live.texture->AddRef();
         return live.texture;
     }
@@ -84,12 +81,12 @@ JpegStatus TextureCache::Chain(const std::vector<uint8_t>& file, std::shared_ptr
 
 void TextureCache::RememberTexture(ID3D10Device* device, const std::vector<uint8_t>& file,
                                    ID3D10Texture2D* texture) {
-    auto* ours = dynamic_cast<d3d10gl::Texture2D*>(texture);
-    if (ours == nullptr) return;
+    std::weak_ptr<const void> alive = d3d10gl::TextureLiveness(texture);
+    if (alive.expired()) return;  // not a texture of this layer
     std::lock_guard<std::mutex> lock(mutex_);
     DropDeadEntries();
     Entry& entry = FindOrAdd(file);
-    entry.textures.push_back({device, texture, ours->Liveness()});
+    entry.textures.push_back({device, texture, std::move(alive)});
 }
 
 void TextureCache::KeepWithinBudget(const Entry* keep) {
