@@ -1,6 +1,8 @@
 // Two lights overlapping on screen, drawn by the show's own emitters on the
 // real device: whichever is drawn first, its square must not cut into the one
-// drawn after it, neither with its black corners nor with its faint rim.
+// drawn after it, neither with its black corners nor with its faint rim. In
+// the orders the show draws in, two glows add up exactly as if each were drawn
+// alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,17 +31,18 @@ enum class Order { NearFirst, FarFirst };
 struct OverlapCase {
     const char* name;
     Emitters emitters;
-    int nearKind;  // first-scene kinds; the emitter of the light drawn first comes first
+    int nearKind;  // glow kinds; the light drawn first has the emitter drawn first
     int farKind;
     Order order;
-    bool rimKept;     // the far light's glow under the near one's faint rim must show
+    // Beyond the corner: additive glows add up everywhere; the star, which
+    // dims what lies behind it, must at least leave a star under its faint rim.
+    enum { CornerOnly, AddsUp, RimKept } check;
     float rimOffset;  // where that rim is, in the near square's coordinates (half-width 1)
 };
 
 void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 
-// One emitter per light (or one for both when the kinds match), drawn in the
-// show's order.
+// The four glow emitters, or the finale's, with the lights placed by hand.
 class LightOverlap : public looktest::LookTest, public ::testing::WithParamInterface<OverlapCase> {
 protected:
     struct Light {
@@ -54,6 +57,14 @@ protected:
         EXPECT_TRUE(emitter->LoadResources(DemoState.device));
         emitter->camera = &camera;
         return emitter;
+    }
+
+    // What the show frees at exit, and the emitter.
+    template <class Emitter>
+    static void Free(Emitter* emitter) {
+        delete[] emitter->particles;
+        if (emitter->vertexBuffer) emitter->vertexBuffer->Release();
+        delete emitter;
     }
 
     template <class Emitter>
@@ -73,34 +84,25 @@ protected:
     // in one emitter when both are of one kind, otherwise emitter after emitter.
     Picture Draw(const Light* first, int firstKind, const Light* second, int secondKind) {
         ClearFrame();
-        const OverlapCase& c = GetParam();
-        std::vector<Light> lights;
-        if (c.emitters == Emitters::Finale) {
-            if (first) lights.push_back(*first);
-            if (second) lights.push_back(*second);
-            FinaleEmitter* e = finale;
-            Place(e, lights);
-            e->Draw(DemoState.device);
-        } else if (firstKind == secondKind) {
-            if (first) lights.push_back(*first);
-            if (second) lights.push_back(*second);
-            ParticleEmitter* e = ByKind(firstKind);
-            Place(e, lights);
-            e->Draw(DemoState.device);
+        std::vector<Light> firstList, secondList;
+        if (first) firstList.push_back(*first);
+        if (second) secondList.push_back(*second);
+        if (finale || firstKind == secondKind) {
+            firstList.insert(firstList.end(), secondList.begin(), secondList.end());
+            if (finale) {
+                Place(finale, firstList);
+                finale->Draw(DemoState.device);
+            } else {
+                Place(glows[firstKind - 1], firstList);
+                glows[firstKind - 1]->Draw(DemoState.device);
+            }
         } else {
-            ParticleEmitter* a = ByKind(firstKind);
-            ParticleEmitter* b = ByKind(secondKind);
-            Place(a, first ? std::vector<Light>{*first} : std::vector<Light>{});
-            Place(b, second ? std::vector<Light>{*second} : std::vector<Light>{});
-            a->Draw(DemoState.device);
-            b->Draw(DemoState.device);
+            Place(glows[firstKind - 1], firstList);
+            Place(glows[secondKind - 1], secondList);
+            glows[firstKind - 1]->Draw(DemoState.device);
+            glows[secondKind - 1]->Draw(DemoState.device);
         }
         return Read(800, 600);
-    }
-
-    ParticleEmitter* ByKind(int kind) {
-        for (ParticleEmitter* e : first) if (e->kind == kind) return e;
-        return nullptr;
     }
 
     void SetUp() override {
@@ -110,24 +112,18 @@ protected:
         if (c.emitters == Emitters::Finale) {
             finale = Make<FinaleEmitter>(1);
         } else {
-            for (int kind = 1; kind <= 4; ++kind) first.push_back(Make<ParticleEmitter>(kind));
+            for (int kind = 1; kind <= 4; ++kind) glows.push_back(Make<ParticleEmitter>(kind));
         }
     }
 
     void TearDown() override {
-        for (ParticleEmitter* e : first) {
-            delete[] e->particles;
-            if (e->vertexBuffer) e->vertexBuffer->Release();
-        }
-        if (finale) {
-            delete[] finale->particles;
-            if (finale->vertexBuffer) finale->vertexBuffer->Release();
-        }
+        for (ParticleEmitter* e : glows) Free(e);
+        if (finale) Free(finale);
         looktest::LookTest::TearDown();
     }
 
     Camera camera;
-    std::vector<ParticleEmitter*> first;
+    std::vector<ParticleEmitter*> glows;  // kinds 1 to 4
     FinaleEmitter* finale = nullptr;
 };
 
@@ -143,7 +139,7 @@ TEST_P(LightOverlap, TheFirstSquareLeavesTheLightBehindItAlone) {
     const OverlapCase& c = GetParam();
     const float reach = (kFarZ - kEye.z) / (kNearZ - kEye.z);
     for (const Placement& placement : kPlacements) {
-        if (!placement.corner && !c.rimKept) continue;
+        if (!placement.corner && c.check == OverlapCase::CornerOnly) continue;
         SCOPED_TRACE(placement.name);
         const Light nearLight{0.0f, 0.0f, kNearZ};
         const float offset = placement.corner ? 0.85f : c.rimOffset;
@@ -166,17 +162,23 @@ TEST_P(LightOverlap, TheFirstSquareLeavesTheLightBehindItAlone) {
         looktest::ToPixel(wvp, {nearLight.x - 1, nearLight.y + 1, kNearZ}, &left, &top);
         looktest::ToPixel(wvp, {nearLight.x + 1, nearLight.y - 1, kNearZ}, &right, &bottom);
 
-        int cornerPixels = 0, cornerWrong = 0, rimPixels = 0, rimDimmed = 0;
+        int cornerPixels = 0, cornerWrong = 0, rimPixels = 0, rimDimmed = 0, overlapPixels = 0, sumWrong = 0;
         for (int y = static_cast<int>(top) + 1; y < static_cast<int>(bottom); ++y)
             for (int x = static_cast<int>(left) + 1; x < static_cast<int>(right); ++x) {
                 const int nearLevel = nearAlone.Brightest(x, y);
                 const int farLevel = farAlone.Brightest(x, y);
+                int offSum = 0;  // how far from the sum of the two drawn alone
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int sum = std::min(255, nearAlone.At(x, y)[ch] + farAlone.At(x, y)[ch]);
+                    offSum = std::max(offSum, std::abs(both.At(x, y)[ch] - sum));
+                }
+                if (nearLevel >= 8 && farLevel >= 8) {
+                    ++overlapPixels;
+                    sumWrong += offSum > 1;
+                }
                 if (nearLevel == 0 && farLevel >= 16) {
                     ++cornerPixels;
-                    int worst = 0;
-                    for (int ch = 0; ch < 3; ++ch)
-                        worst = std::max(worst, std::abs(both.At(x, y)[ch] - farAlone.At(x, y)[ch]));
-                    cornerWrong += worst > 1;
+                    cornerWrong += offSum > 1;
                 } else if (nearLevel > 0 && nearLevel <= 24 && farLevel >= 48) {
                     ++rimPixels;
                     rimDimmed += both.Brightest(x, y) < farLevel - 2;
@@ -185,8 +187,13 @@ TEST_P(LightOverlap, TheFirstSquareLeavesTheLightBehindItAlone) {
         if (placement.corner) {
             ASSERT_GE(cornerPixels, 40) << "the far glow does not reach into the near square's corner";
             EXPECT_EQ(cornerWrong, 0) << "of " << cornerPixels << " corner pixels";
-        } else {
-            ASSERT_GE(rimPixels, 10) << "the far glow does not reach under the near one's rim";
+        }
+        if (!placement.corner && c.check == OverlapCase::AddsUp) {
+            ASSERT_GE(overlapPixels, 40) << "the two glows hardly overlap";
+            EXPECT_EQ(sumWrong, 0) << "of " << overlapPixels << " pixels where both glows are lit";
+        }
+        if (!placement.corner && c.check == OverlapCase::RimKept) {
+            ASSERT_GE(rimPixels, 10) << "the far star does not reach under the near one's rim";
             EXPECT_EQ(rimDimmed, 0) << "of " << rimPixels << " rim pixels";
         }
     }
@@ -195,16 +202,15 @@ TEST_P(LightOverlap, TheFirstSquareLeavesTheLightBehindItAlone) {
 const OverlapCase kCases[] = {
     // Within one emitter the show draws far to near; near first happens only
     // where depth order and slot order disagree, so only the corner counts.
-    {"one_emitter_near_first", Emitters::FirstScene, 1, 1, Order::NearFirst, false, 0.0f},
-    {"one_emitter_far_first", Emitters::FirstScene, 2, 2, Order::FarFirst, true, 0.55f},
+    {"one_emitter_near_first", Emitters::FirstScene, 1, 1, Order::NearFirst, OverlapCase::CornerOnly, 0.0f},
+    {"one_emitter_far_first", Emitters::FirstScene, 2, 2, Order::FarFirst, OverlapCase::AddsUp, 0.55f},
     // Emitter after emitter: the later one's lights may lie behind.
-    {"amber_near_blue_far", Emitters::FirstScene, 1, 2, Order::NearFirst, true, 0.55f},
-    {"blue_near_magenta_far", Emitters::FirstScene, 2, 3, Order::NearFirst, true, 0.55f},
-    {"amber_near_green_far", Emitters::FirstScene, 1, 4, Order::NearFirst, true, 0.55f},
-    {"magenta_far_green_near", Emitters::FirstScene, 4, 3, Order::FarFirst, true, 0.55f},
-    // The star dims what lies behind it: its faint halo must not dim a star.
-    {"finale_far_first", Emitters::Finale, 1, 1, Order::FarFirst, true, 0.35f},
-    {"finale_near_first", Emitters::Finale, 1, 1, Order::NearFirst, true, 0.35f},
+    {"amber_near_blue_far", Emitters::FirstScene, 1, 2, Order::NearFirst, OverlapCase::AddsUp, 0.55f},
+    {"blue_near_magenta_far", Emitters::FirstScene, 2, 3, Order::NearFirst, OverlapCase::AddsUp, 0.55f},
+    {"amber_near_green_far", Emitters::FirstScene, 1, 4, Order::NearFirst, OverlapCase::AddsUp, 0.55f},
+    {"magenta_far_green_near", Emitters::FirstScene, 4, 3, Order::FarFirst, OverlapCase::AddsUp, 0.55f},
+    {"finale_far_first", Emitters::Finale, 1, 1, Order::FarFirst, OverlapCase::RimKept, 0.35f},
+    {"finale_near_first", Emitters::Finale, 1, 1, Order::NearFirst, OverlapCase::RimKept, 0.35f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pairs, LightOverlap, ::testing::ValuesIn(kCases),
