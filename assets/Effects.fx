@@ -7,7 +7,8 @@
 // depth writes on, and their textures are black at the corners. A light's
 // square must not hide the lights drawn after it, so its pixel shader drops
 // the black part (alpha 0: alpha-to-coverage discards it) and writes a depth
-// of its own, just in front of the far plane and behind every surface.
+// of its own: a glow's lies just in front of the far plane, behind every
+// surface; the star's, alone in its scene, lets its fainter parts yield.
 
 matrix WVP;
 Texture2D DiffuseMap;
