@@ -6,7 +6,7 @@
 // Lights (the glows and the star) are drawn additively as whole squares with
 // depth writes on, and their textures are black at the corners. A light's
 // square must not hide the lights drawn after it, so its pixel shader drops
-// the black part (alpha 0: alpha-to-coverage discards it) and writes a depth
+// the black part and writes a depth
 // of its own: a glow's lies just in front of the far plane, behind every
 // surface; the star's, alone in its scene, lets its fainter parts yield.
 
@@ -85,7 +85,9 @@ PSOutput PS(PSInput input)
     if (Brightest(corner) < 0.5f / 255.0f)
     {
         float light = Brightest(texel.rgb);
-        output.colour.a = light > DarkLevel ? 1.0f : 0.0f;
+        // What alpha-to-coverage would drop at alpha 0; gone before the work below.
+        if (light <= DarkLevel)
+            discard;
         // A light's colour is that of its whole texture: the last mip level.
         float3 mean = DiffuseMap.SampleLevel(LinearWrap, float2(0.5f, 0.5f), 16.0f).rgb;
         float nearness = 1.0f - input.position.z;
