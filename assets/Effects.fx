@@ -67,11 +67,14 @@ float Brightest(float3 c)
 // pass the depth test against the glows drawn before it: they add up.
 float BandOf(float3 mean)
 {
-    if (mean.g >= mean.r && mean.g >= mean.b)
-        return 3.0f; // green
+    float band = 0.0f; // amber
+    if (mean.b > mean.g)
+        band = 2.0f; // magenta
     if (mean.b >= mean.r)
-        return 1.0f; // blue
-    return mean.b > mean.g ? 2.0f : 0.0f; // magenta : amber
+        band = 1.0f; // blue
+    if (mean.g >= mean.r && mean.g >= mean.b)
+        band = 3.0f; // green
+    return band;
 }
 
 PSOutput PS(PSInput input)
