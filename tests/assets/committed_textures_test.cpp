@@ -132,6 +132,59 @@ TEST_P(CommittedTexture, MatchesWhatTheGeneratorMakesNow)
     EXPECT_LE(worst, 2) << GetParam().name << " in assets/ is stale: regenerate it (README, Assets)";
 }
 
+// Effects.fx tells a light from a surface by the texture's corner, and the
+// emitter of a glow by its mean colour (its depth band follows the order the
+// show draws the emitters in); the finale's star is the one light without a
+// colour of its own.
+TEST_P(CommittedTexture, TellsTheEffectWhatItIs)
+{
+    const bool sprite = GetParam().size == 256;
+    // The wrapping bilinear sample at (0, 0): the four corner texels.
+    int corner = 0;
+    for (int c = 0; c < 3; ++c) {
+        const int sum = image.At(0, 0, c) + image.At(image.width - 1, 0, c) + image.At(0, image.height - 1, c) +
+                        image.At(image.width - 1, image.height - 1, c);
+        corner = std::max(corner, sum);
+    }
+    if (!sprite) {
+        EXPECT_GE(corner, 4 * 8) << "a surface with a black corner would be drawn as a light";
+        return;
+    }
+    EXPECT_EQ(corner, 0);
+    std::array<double, 3> mean{};
+    for (std::size_t i = 0; i < image.rgb.size(); ++i)
+        mean[i % 3] += image.rgb[i];
+    const double top = std::max({mean[0], mean[1], mean[2]});
+    const double spread = top - std::min({mean[0], mean[1], mean[2]});
+    const std::string name = GetParam().name;
+    if (name == "sirius-5.jpg") {
+        EXPECT_LT(spread, 0.4 * top) << "the star must read as white";
+        return;
+    }
+    EXPECT_GT(spread, 0.6 * top) << "a glow must read as coloured";
+    // The leading channel, and for red the runner-up, with a clear margin.
+    const int lead = static_cast<int>(std::max_element(mean.begin(), mean.end()) - mean.begin());
+    const struct {
+        const char* name;
+        int lead;
+        int second;  // -1: no matter
+    } kBands[] = {{"f1.jpg", 0, 1}, {"f2.jpg", 2, -1}, {"f3.jpg", 0, 2}, {"f4.jpg", 1, -1}};
+    for (const auto& band : kBands) {
+        if (name != band.name)
+            continue;
+        EXPECT_EQ(lead, band.lead) << name;
+        for (int c = 0; c < 3; ++c) {
+            if (c != band.lead) {
+                EXPECT_GT(mean[band.lead], 1.2 * mean[c]) << name << " channel " << c;
+            }
+        }
+        if (band.second >= 0) {
+            const int other = 3 - band.lead - band.second;
+            EXPECT_GT(mean[band.second], 1.2 * mean[other]) << name;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, CommittedTexture, ::testing::ValuesIn(kTextures), CaseName);
 INSTANTIATE_TEST_SUITE_P(All, CommittedSprite, ::testing::ValuesIn(kSprites), CaseName);
 

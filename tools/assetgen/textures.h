@@ -8,11 +8,17 @@
 namespace assetgen {
 
 // Glow sprites for the four emitters, kind 1 to 4: a soft round light on black
-// that reaches exact black well inside the border.
+// that reaches exact black well inside the border. Effects.fx reads a black
+// corner as "a light" and gives each glow its depth band by its mean colour:
+// amber, blue, magenta, green for kinds 1 to 4, the order the show draws them.
 Image MakeGlowSprite(int kind);
 
-// The finale's star: hot core, halo and thin rays on black.
+// The finale's star: hot core, halo and thin rays on black; white, so that
+// Effects.fx tells it from the glows.
 Image MakeStarSprite();
+
+// Surfaces, below, must have some light in their corners: Effects.fx would
+// draw one with a black corner as a light.
 
 // The picture on the first scene's cube: a landscape, sky at the top.
 Image MakeLandscape();
