@@ -9,10 +9,10 @@
 #include <ostream>
 #include <vector>
 
-#include "app/demo_state.h"
 #include "look_rig.h"
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
+#include "shared/demo_state.h"
 
 namespace {
 

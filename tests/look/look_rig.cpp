@@ -4,11 +4,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/demo_state.h"
 #include "app/release.h"
 #include "d3d10/gl_bridge.h"
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
+#include "shared/demo_state.h"
 #include "tests/support/show_window.h"
 
 namespace looktest {

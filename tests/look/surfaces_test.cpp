@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
-#include "app/demo_state.h"
 #include "look_rig.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/particle_emitter.h"
+#include "shared/demo_state.h"
 #include "show/timeline.h"
 
 namespace {
