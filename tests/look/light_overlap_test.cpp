@@ -13,6 +13,7 @@
 #include "particles/finale_emitter.h"
 #include "particles/particle_emitter.h"
 #include "shared/demo_state.h"
+#include "tests/support/release_leftovers.h"
 
 namespace {
 
@@ -59,12 +60,12 @@ protected:
         return emitter;
     }
 
-    // What the show frees at exit, and the emitter.
+    // What the show frees at exit, what it leaves, and the emitter.
     template <class Emitter>
     static void Free(Emitter* emitter) {
         delete[] emitter->particles;
         if (emitter->vertexBuffer) emitter->vertexBuffer->Release();
-        delete emitter;
+        showtest::DeleteEmitter(emitter);
     }
 
     template <class Emitter>

@@ -9,6 +9,7 @@
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
 #include "shared/demo_state.h"
+#include "tests/support/release_leftovers.h"
 #include "tests/support/show_window.h"
 
 namespace looktest {
@@ -69,9 +70,7 @@ void LookTest::SetUp() {
 
 void LookTest::TearDown() {
     ReleaseObjects();
-    delete DemoState.sceneOneCamera;
-    delete DemoState.sceneTwoCamera;
-    delete DemoState.sceneThreeCamera;
+    showtest::ReleaseWhatReleaseObjectsLeaves();
     DemoState = DemoStateRecord{};
     EXPECT_EQ(d3d10gl::GlErrorCount(), glErrorsAtStart_) << "GL reported errors (see stderr)";
 }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -23,45 +22,13 @@
 #include "render/shared_pipeline.h"
 #include "shared/demo_state.h"
 #include "show/population.h"
+#include "tests/support/release_leftovers.h"
 #include "tests/support/show_window.h"
 #include "win32/message_box.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void ReleaseHandles(std::initializer_list<IUnknown*> handles) {
-    for (IUnknown* h : handles)
-        if (h) h->Release();
-}
-
-template <class Emitter>
-void DeleteEmitter(Emitter* e) {
-    if (!e) return;
-    ReleaseHandles({e->effect, e->inputLayout, e->textureView, e->blendState, e->ccwFrontState, e->cwFrontState});
-    delete e;
-}
-
-// The show leaves these to the end of the process; a test must not, or the
-// leak check could not tell them from a real leak.
-void ReleaseWhatReleaseObjectsLeaves() {
-    ReleaseHandles({DemoState.depthStencilView, DemoState.depthStencilBuffer, DemoState.cubeIndexBuffer,
-                    DemoState.ccwFrontState, DemoState.cwFrontState});
-    if (FloorQuad* floor = DemoState.floorQuad) {
-        ReleaseHandles({floor->ccwFrontState, floor->cwFrontState});
-        delete floor;
-    }
-    for (FieldCube* cube : DemoState.cubeField) {
-        if (!cube) continue;
-        ReleaseHandles({cube->ccwFrontState, cube->cwFrontState});
-        delete cube;
-    }
-    for (ParticleEmitter* e : DemoState.emitters) DeleteEmitter(e);
-    DeleteEmitter(DemoState.finaleEmitter);
-    delete DemoState.sceneOneCamera;
-    delete DemoState.sceneTwoCamera;
-    delete DemoState.sceneThreeCamera;
-}
 
 class Population : public ::testing::Test {
 protected:
@@ -89,7 +56,7 @@ protected:
     void TearDown() override {
         Mix_HaltMusic();
         ReleaseObjects();
-        ReleaseWhatReleaseObjectsLeaves();
+        showtest::ReleaseWhatReleaseObjectsLeaves();
         DemoState = DemoStateRecord{};
         platform::SetMessageBoxHandler({});
         fs::current_path(home);
