@@ -1,6 +1,7 @@
 #include "fmod/audio_device.h"
 
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -18,32 +19,44 @@ const char* const kSoundServers[] = {"pipewire", "pulseaudio", "jack"};
 // card through ALSA, which was tried already, and then prints its own error.
 const char* const kOnlyByName[] = {"disk", "dummy", "sndio"};
 
-// ALSA's error printer (snd_lib_error_set_handler), muted while SDL tries ALSA:
-// SDL's own error says all that matters. The library is already a dependency
-// of SDL's ALSA driver, which loads it the same way.
-using AlsaErrorPrinter = void (*)(const char* file, int line, const char* function, int error, const char* format,
-                                  ...);
-using AlsaSetErrorPrinter = int (*)(AlsaErrorPrinter);
-
+// libasound, loaded as SDL's ALSA driver loads it (the library is already a
+// dependency of SDL). While an AlsaLibrary lives, ALSA's error printer
+// (snd_lib_error_set_handler) is muted: SDL's own error says all that matters.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-class QuietAlsa {
+class AlsaLibrary {
 public:
-    QuietAlsa() {
+    AlsaLibrary() {
         library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (library_) set_ = reinterpret_cast<AlsaSetErrorPrinter>(dlsym(library_, "snd_lib_error_set_handler"));
-        if (set_) set_(IgnoreAlsaError);
+        if (!library_) return;
+        setPrinter_ =
+            reinterpret_cast<decltype(&snd_lib_error_set_handler)>(dlsym(library_, "snd_lib_error_set_handler"));
+        open_ = reinterpret_cast<decltype(&snd_pcm_open)>(dlsym(library_, "snd_pcm_open"));
+        close_ = reinterpret_cast<decltype(&snd_pcm_close)>(dlsym(library_, "snd_pcm_close"));
+        if (setPrinter_) setPrinter_(IgnoreAlsaError);
     }
-    ~QuietAlsa() {
-        if (set_) set_(nullptr);  // ALSA's default printer again
+    ~AlsaLibrary() {
+        if (setPrinter_) setPrinter_(nullptr);  // ALSA's default printer again
         if (library_) dlclose(library_);
     }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
+    AlsaLibrary(const AlsaLibrary&) = delete;
+    AlsaLibrary& operator=(const AlsaLibrary&) = delete;
+
+    // Opens and closes the PCM as SDL's driver opens it. True when it
+    // opened, or when it cannot be told (SDL then tries for itself).
+    bool PlaybackOpens(const char* pcm) const {
+        if (!open_ || !close_) return true;
+        snd_pcm_t* handle = nullptr;
+        if (open_(&handle, pcm, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+        close_(handle);
+        return true;
+    }
 
 private:
     void* library_ = nullptr;
-    AlsaSetErrorPrinter set_ = nullptr;
+    decltype(&snd_lib_error_set_handler) setPrinter_ = nullptr;
+    decltype(&snd_pcm_open) open_ = nullptr;
+    decltype(&snd_pcm_close) close_ = nullptr;
 };
 
 bool TryOpen(int rate, Uint16 format, int channels, int chunk, std::string* error) {
@@ -72,12 +85,21 @@ std::vector<std::string> AudioDriverOrder(const std::vector<std::string>& sdlOrd
     return order;
 }
 
+bool AlsaPcmOpens(int channels) {
+    // A device named by SDL_AUDIO_DEVICE_NAME goes through SDL's own lookup.
+    const char* named = SDL_getenv("SDL_AUDIO_DEVICE_NAME");
+    if (named && *named) return true;
+    const char* pcm = SDL_getenv("AUDIODEV");
+    if (!pcm) pcm = channels == 6 ? "plug:surround51" : channels == 4 ? "plug:surround40" : "default";
+    return AlsaLibrary().PlaybackOpens(pcm);
+}
+
 bool OpenMixerDevice(int rate, Uint16 format, int channels, int chunk, std::string* failure) {
     const char* asked = SDL_getenv("SDL_AUDIODRIVER");
     std::string error;
     if (asked && *asked) {
-        std::unique_ptr<QuietAlsa> quiet;
-        if (std::string(asked).find("alsa") != std::string::npos) quiet = std::make_unique<QuietAlsa>();
+        std::unique_ptr<AlsaLibrary> quiet;
+        if (std::string(asked).find("alsa") != std::string::npos) quiet = std::make_unique<AlsaLibrary>();
         if (TryOpen(rate, format, channels, chunk, &error)) return true;
         *failure = "no sound device (SDL_AUDIODRIVER=" + std::string(asked) + ": " + error + ")";
         return false;
@@ -89,9 +111,11 @@ bool OpenMixerDevice(int rate, Uint16 format, int channels, int chunk, std::stri
         SDL_SetHint(SDL_HINT_AUDIODRIVER, name.c_str());
         bool opened = false;
         {
-            std::unique_ptr<QuietAlsa> quiet;
-            if (name == "alsa") quiet = std::make_unique<QuietAlsa>();
-            opened = TryOpen(rate, format, channels, chunk, &error);
+            std::unique_ptr<AlsaLibrary> alsa;
+            if (name == "alsa") alsa = std::make_unique<AlsaLibrary>();
+            // SDL's device watcher sleeps in 100 ms steps, and stopping the
+            // driver waits for it: a driver bound to fail is not started.
+            if (!alsa || AlsaPcmOpens(channels)) opened = TryOpen(rate, format, channels, chunk, &error);
         }
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (opened) return true;

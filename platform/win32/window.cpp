@@ -8,6 +8,7 @@
 #include "win32/sdl_video.h"
 #include "win32/sdl_window.h"
 #include "win32/wide_text.h"
+#include "win32/window_manager.h"
 #include "win32/window_registry.h"
 
 namespace {
@@ -36,14 +37,17 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         sdlY = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
     }
     SDL_Rect display;
-    if (popup && platform::PopupsCoverDisplay() && SDL_GetDisplayBounds(0, &display) == 0) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        // Also the display's own size, for X servers without a window manager
-        // to act on the fullscreen request.
+    const bool cover = popup && platform::PopupsCoverDisplay() && SDL_GetDisplayBounds(0, &display) == 0;
+    const bool shown = (flags & SDL_WINDOW_SHOWN) != 0;
+    if (cover) {
+        // At the display's own place and size the window covers it where no
+        // window manager runs; the fullscreen flag, set before it shows, is
+        // for a manager that would place it elsewhere.
         sdlX = display.x;
         sdlY = display.y;
         sdlWidth = display.w;
         sdlHeight = display.h;
+        flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
     }
     const std::string title = platform::WideToUtf8(windowName);
     SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), sdlX, sdlY, sdlWidth, sdlHeight, flags);
@@ -51,12 +55,17 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         std::fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
         return nullptr;
     }
+    if (cover) {
+        if (platform::FullscreenIsAnswered(sdlWindow))
+            SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (shown) SDL_ShowWindow(sdlWindow);
+    }
     platform::WindowRecord* record = platform::AddWindow();
     record->procedure = procedure;
     record->className = classNameCopy;
     record->sdlWindow = sdlWindow;
     record->sdlWindowId = SDL_GetWindowID(sdlWindow);
-    record->visible = (flags & SDL_WINDOW_SHOWN) != 0;
+    record->visible = shown;
     return record->handle;
 }
 

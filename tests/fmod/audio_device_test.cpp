@@ -72,4 +72,55 @@ TEST(AudioDevice, WithoutAnyDeviceOneLineSaysTheShowIsSilent) {
     }
 }
 
+// ALSA is handed to SDL only where the PCM SDL would open opens. Each case in
+// a process of its own, with an ALSA configuration of its own.
+struct AlsaCase {
+    const char* name;
+    const char* config;      // the whole ALSA configuration
+    const char* audiodev;    // AUDIODEV, null: unset
+    const char* deviceName;  // SDL_AUDIO_DEVICE_NAME, null: unset
+    int channels;
+    bool opens;
+};
+
+[[noreturn]] void ProbeAlsa(const AlsaCase& c, bool openMixer) {
+    const std::string config = showtest::TempPath("alsa-case.conf");
+    std::ofstream(config) << c.config;
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("PULSE_SERVER", "unix:/nonexistent/pulse", 1);
+    setenv("PIPEWIRE_REMOTE", "/nonexistent/pipewire", 1);
+    if (c.audiodev) setenv("AUDIODEV", c.audiodev, 1); else unsetenv("AUDIODEV");
+    if (c.deviceName) setenv("SDL_AUDIO_DEVICE_NAME", c.deviceName, 1); else unsetenv("SDL_AUDIO_DEVICE_NAME");
+    bool opened = false;
+    if (openMixer) {
+        std::string failure;
+        opened = platform::OpenMixerDevice(44100, AUDIO_S16SYS, c.channels, 1024, &failure) &&
+                 SDL_strcmp(SDL_GetCurrentAudioDriver(), "alsa") == 0;
+    } else {
+        opened = platform::AlsaPcmOpens(c.channels);
+    }
+    unlink(config.c_str());
+    _exit(opened ? 0 : 1);
+}
+
+TEST(AudioDevice, AlsaIsTriedWhereItsPcmOpensAndOnlyThere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* const nullDefault = "pcm.!default { type null }\n";
+    const AlsaCase cases[] = {
+        {"no device at all", "", nullptr, nullptr, 2, false},
+        {"a default device", nullDefault, nullptr, nullptr, 2, true},
+        {"AUDIODEV names a device", "pcm.quiet { type null }\n", "quiet", nullptr, 2, true},
+        {"AUDIODEV names none, beside a default", nullDefault, "/nonexistent/dsp", nullptr, 2, false},
+        {"5.1 opens surround51, not the default", nullDefault, nullptr, nullptr, 6, false},
+        {"SDL looks up a named device itself", "", nullptr, "somecard", 2, true},
+    };
+    for (const AlsaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(ProbeAlsa(c, false), ::testing::ExitedWithCode(c.opens ? 0 : 1), "");
+    }
+    // Where a device exists, sound still starts on SDL's ALSA driver.
+    EXPECT_EXIT(ProbeAlsa(cases[1], true), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

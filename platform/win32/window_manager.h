@@ -1,0 +1,15 @@
+// Whether anything answers a window's fullscreen request. Internal to this folder.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform {
+
+// SDL's fullscreen request on X11 is an EWMH message that only a window
+// manager acts on, and SDL waits 100 ms for one that is not there. False
+// for an X11 window whose root names no EWMH window manager
+// (_NET_SUPPORTING_WM_CHECK); true elsewhere (Wayland, offscreen), where
+// the request is answered by SDL's driver or the compositor.
+bool FullscreenIsAnswered(SDL_Window* window);
+
+}  // namespace platform
