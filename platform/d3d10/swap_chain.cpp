@@ -46,6 +46,10 @@ FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeig
     return fit;
 }
 
+bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight) {
+    return fit.x <= 0 && fit.y <= 0 && fit.x + fit.width >= windowWidth && fit.y + fit.height >= windowHeight;
+}
+
 HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
     *swapChain = nullptr;
     DXGI_SWAP_CHAIN_DESC stored = desc;
@@ -133,8 +137,13 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (!context.colorScratch.Attach(cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return DXGI_ERROR_INVALID_CALL;
     cache.BindDrawFramebuffer(0);
     cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
-    static const GLfloat kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    GL_CALL(counters, glClearBufferfv(GL_COLOR, 0, kBlack));
+    // Only the bars around a fitted picture need black: a blit that covers
+    // the window writes every pixel the clear would, and llvmpipe's clear is
+    // a pass over the whole window.
+    if (!FitCoversWindow(fit, windowWidth, windowHeight)) {
+        static const GLfloat kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        GL_CALL(counters, glClearBufferfv(GL_COLOR, 0, kBlack));
+    }
     // Our row 0 is the top; the window's row 0 is the bottom, hence y1 < y0.
     bool sameSize = fit.width == sourceWidth && fit.height == sourceHeight;
     GL_CALL(counters, glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, fit.x, fit.y + fit.height,

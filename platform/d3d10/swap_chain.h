@@ -16,6 +16,9 @@ struct FitRect {
 // The largest rectangle of the source's aspect that fits the destination, centred.
 FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
 
+// Whether a blit to `fit` writes every pixel of the window, leaving no bars.
+bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight);
+
 class SwapChain final : public IDXGISwapChain {
 public:
     // Takes a reference to the device; the back buffer is made here.

@@ -79,6 +79,7 @@ TEST_F(PresentTest, EachPresentStepsTheClockOnce) {
 struct FitCase {
     int destWidth, destHeight;
     d3d10gl::FitRect expected;
+    bool covers;  // no bars: Present may skip clearing the window
 };
 
 class FitTest : public ::testing::TestWithParam<FitCase> {};
@@ -89,14 +90,16 @@ TEST_P(FitTest, KeepsFourByThreeCentredInTheWindow) {
     EXPECT_EQ(fit.y, GetParam().expected.y);
     EXPECT_EQ(fit.width, GetParam().expected.width);
     EXPECT_EQ(fit.height, GetParam().expected.height);
+    EXPECT_EQ(d3d10gl::FitCoversWindow(fit, GetParam().destWidth, GetParam().destHeight), GetParam().covers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Present, FitTest,
-                         ::testing::Values(FitCase{800, 600, {0, 0, 800, 600}},        // as made
-                                           FitCase{1920, 1080, {240, 0, 1440, 1080}},  // wide screen
-                                           FitCase{1024, 1024, {0, 128, 1024, 768}},   // tall
-                                           FitCase{1600, 1200, {0, 0, 1600, 1200}},    // exact scale
-                                           FitCase{0, 600, {0, 0, 0, 0}}));            // no window
+                         ::testing::Values(FitCase{800, 600, {0, 0, 800, 600}, true},         // as made
+                                           FitCase{1920, 1080, {240, 0, 1440, 1080}, false},  // wide screen
+                                           FitCase{1024, 1024, {0, 128, 1024, 768}, false},   // tall
+                                           FitCase{801, 600, {0, 0, 800, 600}, false},        // one column of bar
+                                           FitCase{1600, 1200, {0, 0, 1600, 1200}, true},     // exact scale
+                                           FitCase{0, 600, {0, 0, 0, 0}, false}));            // no window
 
 }  // namespace
 }  // namespace d3d10test

@@ -120,6 +120,26 @@ TEST_F(MinimalRendererTest, CountsItsCallsAndAFrameStaysThere) {
     EXPECT_FALSE(lit(kW / 4, 3 * kH / 4));
 }
 
+TEST_F(MinimalRendererTest, ALightDropsItsDarkTexelsAndLiesBehindSurfaces) {
+    // A glow (black corners) near the eye, then a surface behind it over the
+    // same square: the glow's depth is pushed to the far plane, as the show's
+    // effect does, so the surface passes everywhere.
+    Batch glow = Identity(true, false);
+    glow.texture = "f1.jpg";
+    glow.factor[0] = glow.factor[1] = glow.factor[2] = glow.factor[3] = 1;
+    SceneContent content;
+    content.Add(glow, Square(-1, 1, 1, -1, 0.25f));
+    std::string error;
+    ASSERT_TRUE(renderer_.Load(content, &error)) << error;
+    const uint64_t full = uint64_t{kW} * kH;
+    const uint64_t glowOnly = renderer_.CountFragments(content);
+    EXPECT_GT(glowOnly, 0u);
+    EXPECT_LT(glowOnly, full) << "dark texels are dropped";
+    content.Add(Identity(false, false), Square(-1, 1, 1, -1, 0.5f));
+    ASSERT_TRUE(renderer_.Load(content, &error)) << error;
+    EXPECT_EQ(renderer_.CountFragments(content), glowOnly + full);
+}
+
 TEST_F(MinimalRendererTest, AMissingTextureIsAnError) {
     SceneContent content;
     Batch b = Identity(false, false);

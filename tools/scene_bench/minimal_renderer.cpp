@@ -11,27 +11,56 @@ namespace scene_bench {
 namespace {
 
 // Effects.fx by hand: WVP on row vectors (the D3DX array read as a GL
-// column-major matrix is its transpose), one linear-wrap texture. Blended
-// draws discard alpha below one half, as the layer does for alpha-to-coverage.
+// column-major matrix is its transpose), one linear-wrap texture, and its
+// pixel shader's whole work: a light (black corner texel) drops its dark
+// texels and writes a depth of its own. Without that work the limit would be
+// that of a cheaper picture: a shader writing depth is shaded before its depth
+// test. Blended draws discard alpha below one half, as the layer does for
+// alpha-to-coverage.
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 texCoord;
 uniform mat4 WVP;
 out vec2 uv;
+out float worldZ;
 void main() {
     gl_Position = WVP * vec4(position, 1.0);
     uv = texCoord;
+    worldZ = position.z;
 }
 )";
 const char* const kFragmentShader = R"(#version 330 core
 in vec2 uv;
+in float worldZ;
 uniform sampler2D DiffuseMap;
 uniform float alphaCut;
 out vec4 color;
+float Brightest(vec3 c) { return max(c.r, max(c.g, c.b)); }
+float BandOf(vec3 mean) {
+    float band = 0.0;
+    if (mean.b > mean.g) band = 2.0;
+    if (mean.b >= mean.r) band = 1.0;
+    if (mean.g >= mean.r && mean.g >= mean.b) band = 3.0;
+    return band;
+}
 void main() {
     vec4 c = texture(DiffuseMap, uv);
+    float depth = gl_FragCoord.z;
+    if (Brightest(textureLod(DiffuseMap, vec2(0.0), 0.0).rgb) < 0.5 / 255.0) {
+        float light = Brightest(c.rgb);
+        if (light <= 2.0 / 255.0) discard;
+        vec3 mean = textureLod(DiffuseMap, vec2(0.5), 16.0).rgb;
+        float nearness = 1.0 - gl_FragCoord.z;
+        if (Brightest(mean) - min(mean.r, min(mean.g, mean.b)) < 0.5 * Brightest(mean)) {
+            depth = 1.0 - nearness * (0.00001 + light * light * light);
+        } else {
+            float drawnLater = 0.5 - atan(worldZ * 0.1) * 0.31830988;
+            depth = 1.0 - 0.004 * (BandOf(mean) + drawnLater);
+        }
+    }
     if (c.a < alphaCut) discard;
     color = c;
+    gl_FragDepth = depth;
 }
 )";
 
