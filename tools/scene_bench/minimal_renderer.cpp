@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "d3d10/swap_chain.h"
+
 namespace scene_bench {
 namespace {
 
@@ -108,7 +110,7 @@ MinimalRenderer::~MinimalRenderer() {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool MinimalRenderer::Create(std::string* error) {
+bool MinimalRenderer::Create(int windowWidth, int windowHeight, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("SDL: ") + SDL_GetError();
         return false;
@@ -117,7 +119,10 @@ bool MinimalRenderer::Create(std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("minimal", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+    SDL_Window* window =
+        SDL_CreateWindow("minimal", 0, 0, windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     window_ = window;
     context_ = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context_ || !(epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))) {
@@ -247,9 +252,14 @@ void MinimalRenderer::Draw(const SceneContent& content) {
 }
 
 void MinimalRenderer::Blit() {
-    // Row 0 is the top here and the bottom in the window.
+    // Row 0 is the top here and the bottom in the window. A window of another
+    // size gets the picture scaled and centred, as the show's does.
+    const d3d10gl::FitRect fit = d3d10gl::FitInside(kWidth, kHeight, windowWidth_, windowHeight_);
+    const bool sameSize = fit.width == kWidth && fit.height == kHeight;
     GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
-    GL(glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    if (!d3d10gl::FitCoversWindow(fit, windowWidth_, windowHeight_)) GL(glClear(GL_COLOR_BUFFER_BIT));
+    GL(glBlitFramebuffer(0, 0, kWidth, kHeight, fit.x, fit.y + fit.height, fit.x + fit.width, fit.y,
+                         GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR));
 }
 
 void MinimalRenderer::DrawFrame(const SceneContent& content) {

@@ -1,6 +1,7 @@
 // The limit a scene can reach: the same triangles, textures and shading as the
 // show's frame, drawn with the fewest GL calls into an 800 x 600 framebuffer
-// and blitted to the window, as Present must.
+// and blitted to a window of the show's size, fitted and filtered as Present
+// must.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,9 @@ public:
     MinimalRenderer(const MinimalRenderer&) = delete;
     MinimalRenderer& operator=(const MinimalRenderer&) = delete;
 
-    // Window, GL 3.3 core context, program and framebuffer; false with a reason.
-    // The new context is left current.
-    bool Create(std::string* error);
+    // Window (of the show's drawable size), GL 3.3 core context, program and
+    // framebuffer; false with a reason. The new context is left current.
+    bool Create(int windowWidth, int windowHeight, std::string* error);
     // Makes this context current on the calling thread.
     bool MakeCurrent();
     // Textures of `content`, decoded from the files in the working directory.
@@ -51,6 +52,7 @@ private:
     bool sdlVideo_ = false;
     void* window_ = nullptr;
     void* context_ = nullptr;
+    int windowWidth_ = kWidth, windowHeight_ = kHeight;
     uint32_t program_ = 0, wvpLocation_ = 0, alphaCutLocation_ = 0;
     uint32_t framebuffer_ = 0, color_ = 0, depth_ = 0;
     uint32_t vertexArray_ = 0, vertexBuffer_ = 0, sampler_ = 0, query_ = 0;

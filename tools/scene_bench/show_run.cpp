@@ -67,8 +67,11 @@ private:
     // Textures and shaders of the window's scene, and one frame of it, outside the timing.
     void Warm(ID3D10Device* device, const SceneContent& content) {
         if (!reference_) {
+            // The limit blits to a window the size of the show's, as Present does.
+            int width = 0, height = 0;
+            SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
             reference_ = std::make_unique<MinimalRenderer>();
-            if (!reference_->Create(&failure_)) return;
+            if (!reference_->Create(width, height, &failure_)) return;
             figures_->blitFragments = reference_->CountBlitFragments();
         }
         if (!reference_->MakeCurrent() || !reference_->Load(content, &failure_)) return;
