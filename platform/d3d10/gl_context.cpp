@@ -1,6 +1,7 @@
 #include "d3d10/gl_context.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 
@@ -15,6 +16,19 @@ bool HasCoreProfile33() {
     GLint profile = 0;
     glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
     return (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+}
+
+// llvmpipe allocates the bins of every frame from the heap and frees them when
+// the frame is drawn. With glibc's default, sliding thresholds that memory can
+// go back to the kernel each frame and be faulted in again: measured, over half
+// of the show's own thread in the field of cubes. Fixed thresholds keep it.
+void KeepFreedHeapForReuse() {
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)once;
 }
 
 }  // namespace
@@ -33,6 +47,7 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    KeepFreedHeapForReuse();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         std::fprintf(stderr, "Direct3D: no OpenGL 3.3 core context: %s\n", SDL_GetError());
