@@ -53,10 +53,6 @@ Buffer::~Buffer() {
     if (name_ != 0) context_->DeleteBuffer(name_, serial_);
 }
 
-HRESULT Buffer::QueryInterface(REFIID riid, void** object) {
-    return QueryAmong(riid, object, {IID_IUnknown, IID_ID3D10Resource, IID_ID3D10Buffer});
-}
-
 void Buffer::GetType(D3D10_RESOURCE_DIMENSION* dimension) {
     if (dimension != nullptr) *dimension = D3D10_RESOURCE_DIMENSION_BUFFER;
 }

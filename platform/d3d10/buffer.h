@@ -11,12 +11,11 @@
 
 namespace d3d10gl {
 
-class Buffer final : public DeviceChild<ID3D10Buffer> {
+class Buffer final : public DeviceChild<ID3D10Buffer, IID_ID3D10Resource, IID_ID3D10Buffer> {
 public:
     static HRESULT Create(const std::shared_ptr<GlContext>& context, const D3D10_BUFFER_DESC* desc,
                           const D3D10_SUBRESOURCE_DATA* initialData, ID3D10Buffer** buffer);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
     void GetType(D3D10_RESOURCE_DIMENSION* dimension) override;
     HRESULT Map(D3D10_MAP mapType, UINT mapFlags, void** data) override;
     void Unmap() override;
