@@ -2,7 +2,8 @@
 // CPU copy that Unmap hands to GL with glBufferData, which gives the buffer
 // new storage: a discard never waits for draws still reading the old data.
 // Vertex buffers keep that copy too, so that draw merging can read what a
-// draw's vertices are.
+// draw's vertices are. A staging buffer is that copy alone: nothing can bind
+// it, so it has no GL object.
 #pragma once
 
 #include <vector>
@@ -21,6 +22,7 @@ public:
     void Unmap() override;
     void GetDesc(D3D10_BUFFER_DESC* desc) override;
 
+    // 0 for a staging buffer.
     GLuint Name() const { return name_; }
     // The bytes GL holds, or null where they are not known here (no initial
     // data, or mapped right now).

@@ -14,6 +14,12 @@ T* Ours(Interface* object, const std::shared_ptr<GlContext>& context) {
     return ours != nullptr && ours->SharedContext() == context ? ours : nullptr;
 }
 
+// A staging buffer has no place in the pipeline: binding it binds nothing.
+Buffer* Bindable(ID3D10Buffer* buffer, const std::shared_ptr<GlContext>& context) {
+    Buffer* ours = Ours<Buffer>(buffer, context);
+    return ours != nullptr && ours->Name() != 0 ? ours : nullptr;
+}
+
 template <class T>
 void Hand(T* object, T** out) {
     if (out == nullptr) return;
@@ -135,7 +141,7 @@ void Device::IASetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer* 
     if (startSlot >= kVertexSlots || bufferCount > kVertexSlots - startSlot) return;
     for (UINT i = 0; i < bufferCount; ++i) {
         VertexBinding& binding = bound_.vertexBuffers[startSlot + i];
-        Buffer* buffer = buffers != nullptr ? Ours<Buffer>(buffers[i], context_) : nullptr;
+        Buffer* buffer = buffers != nullptr ? Bindable(buffers[i], context_) : nullptr;
         UINT stride = strides != nullptr ? strides[i] : 0;
         UINT offset = offsets != nullptr ? offsets[i] : 0;
         if (binding.buffer == buffer && binding.stride == stride && binding.offset == offset) continue;
@@ -158,7 +164,7 @@ void Device::IAGetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer**
 }
 
 void Device::IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) {
-    Rebind(bound_.indexBuffer, Ours<Buffer>(buffer, context_));
+    Rebind(bound_.indexBuffer, Bindable(buffer, context_));
     bound_.indexFormat = format;
     bound_.indexOffset = offset;
 }
