@@ -108,16 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Buffers, StagingBufferTest, ::testing::ValuesIn(kStagin
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DynamicBufferTest, AStagingBufferBoundForDrawingDrawsNothing) {
-    std::vector<Vertex> quad = FullQuad(0.5f);
-    D3D10_BUFFER_DESC desc{static_cast<UINT>(quad.size() * sizeof(Vertex)), D3D10_USAGE_STAGING, 0,
-                           D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE, 0};
-    D3D10_SUBRESOURCE_DATA data{quad.data(), 0, 0};
-    ID3D10Buffer* staging = nullptr;
-    ASSERT_EQ(device->CreateBuffer(&desc, &data, &staging), S_OK);
-    owned.push_back(staging);
-    UINT stride = sizeof(Vertex), offset = 0;
-    device->IASetVertexBuffers(0, 1, &staging, &stride, &offset);
-    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    ASSERT_NE(BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, D3D10_USAGE_STAGING), nullptr);
     SetTint(1, 1, 1, 1);
     device->Draw(4, 0);
     EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), (Rgba{0, 0, 0, 255}));

@@ -54,22 +54,14 @@ IUnknown* MakeTexture(const Parts& p) {
     return texture;
 }
 
-IUnknown* MakeShaderView(const Parts& p) {
-    ID3D10ShaderResourceView* view = nullptr;
-    EXPECT_EQ(p.device->CreateShaderResourceView(p.texture, nullptr, &view), S_OK);
-    return view;
-}
-
-IUnknown* MakeTargetView(const Parts& p) {
-    ID3D10RenderTargetView* view = nullptr;
-    EXPECT_EQ(p.device->CreateRenderTargetView(p.texture, nullptr, &view), S_OK);
-    return view;
-}
-
-IUnknown* MakeDepthView(const Parts& p) {
-    ID3D10DepthStencilView* view = nullptr;
-    EXPECT_EQ(p.device->CreateDepthStencilView(p.texture, nullptr, &view), S_OK);
-    return view;
+// A view of the case's texture, made with no description.
+template <class View, class Desc>
+std::function<IUnknown*(const Parts&)> MakeView(HRESULT (ID3D10Device::*create)(ID3D10Resource*, const Desc*, View**)) {
+    return [create](const Parts& p) -> IUnknown* {
+        View* view = nullptr;
+        EXPECT_EQ((p.device->*create)(p.texture, nullptr, &view), S_OK);
+        return view;
+    };
 }
 
 IUnknown* MakeBlend(const Parts& p) {
@@ -101,74 +93,53 @@ IUnknown* MakeLayout(const Parts& p) {
     return layout;
 }
 
+// The case's binding and getter, written for the object's own interface.
 template <class T>
-T* As(IUnknown* object) {
-    return static_cast<T*>(object);
+std::function<void(ID3D10Device*, IUnknown*)> Bind(void (*bind)(ID3D10Device*, T*)) {
+    return [bind](ID3D10Device* d, IUnknown* o) { bind(d, static_cast<T*>(o)); };
 }
 
+template <class T>
+std::function<IUnknown*(ID3D10Device*)> Get(void (*get)(ID3D10Device*, T**)) {
+    return [get](ID3D10Device* d) -> IUnknown* {
+        T* got = nullptr;
+        get(d, &got);
+        return got;
+    };
+}
+
+using Buffer = ID3D10Buffer;
+using Srv = ID3D10ShaderResourceView;
+using Rtv = ID3D10RenderTargetView;
+using Dsv = ID3D10DepthStencilView;
+
 const Case kCases[] = {
-    {"VertexBuffer", 0, MakeVertexBuffer,
-     [](ID3D10Device* d, IUnknown* o) {
-         ID3D10Buffer* buffer = As<ID3D10Buffer>(o);
+    {"VertexBuffer", 0, MakeVertexBuffer, Bind<Buffer>([](ID3D10Device* d, Buffer* b) {
          UINT stride = 20, offset = 0;
-         d->IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
-     },
-     [](ID3D10Device* d) -> IUnknown* {
-         ID3D10Buffer* buffer = nullptr;
-         d->IAGetVertexBuffers(0, 1, &buffer, nullptr, nullptr);
-         return buffer;
-     }},
+         d->IASetVertexBuffers(0, 1, &b, &stride, &offset);
+     }),
+     Get<Buffer>([](ID3D10Device* d, Buffer** b) { d->IAGetVertexBuffers(0, 1, b, nullptr, nullptr); })},
     {"IndexBuffer", 0, MakeVertexBuffer,
-     [](ID3D10Device* d, IUnknown* o) { d->IASetIndexBuffer(As<ID3D10Buffer>(o), DXGI_FORMAT_R32_UINT, 0); },
-     [](ID3D10Device* d) -> IUnknown* {
-         ID3D10Buffer* buffer = nullptr;
-         d->IAGetIndexBuffer(&buffer, nullptr, nullptr);
-         return buffer;
-     }},
+     Bind<Buffer>([](ID3D10Device* d, Buffer* b) { d->IASetIndexBuffer(b, DXGI_FORMAT_R32_UINT, 0); }),
+     Get<Buffer>([](ID3D10Device* d, Buffer** b) { d->IAGetIndexBuffer(b, nullptr, nullptr); })},
     {"Texture", 0, MakeTexture, nullptr, nullptr},
-    {"ShaderResourceView", D3D10_BIND_SHADER_RESOURCE, MakeShaderView,
-     [](ID3D10Device* d, IUnknown* o) {
-         ID3D10ShaderResourceView* view = As<ID3D10ShaderResourceView>(o);
-         d->PSSetShaderResources(0, 1, &view);
-     },
-     nullptr},
-    {"RenderTargetView", D3D10_BIND_RENDER_TARGET, MakeTargetView,
-     [](ID3D10Device* d, IUnknown* o) {
-         ID3D10RenderTargetView* view = As<ID3D10RenderTargetView>(o);
-         d->OMSetRenderTargets(1, &view, nullptr);
-     },
-     [](ID3D10Device* d) -> IUnknown* {
-         ID3D10RenderTargetView* view = nullptr;
-         d->OMGetRenderTargets(1, &view, nullptr);
-         return view;
-     }},
-    {"DepthStencilView", D3D10_BIND_DEPTH_STENCIL, MakeDepthView,
-     [](ID3D10Device* d, IUnknown* o) { d->OMSetRenderTargets(0, nullptr, As<ID3D10DepthStencilView>(o)); },
-     [](ID3D10Device* d) -> IUnknown* {
-         ID3D10DepthStencilView* view = nullptr;
-         d->OMGetRenderTargets(0, nullptr, &view);
-         return view;
-     }},
+    {"ShaderResourceView", D3D10_BIND_SHADER_RESOURCE, MakeView(&ID3D10Device::CreateShaderResourceView),
+     Bind<Srv>([](ID3D10Device* d, Srv* v) { d->PSSetShaderResources(0, 1, &v); }), nullptr},
+    {"RenderTargetView", D3D10_BIND_RENDER_TARGET, MakeView(&ID3D10Device::CreateRenderTargetView),
+     Bind<Rtv>([](ID3D10Device* d, Rtv* v) { d->OMSetRenderTargets(1, &v, nullptr); }),
+     Get<Rtv>([](ID3D10Device* d, Rtv** v) { d->OMGetRenderTargets(1, v, nullptr); })},
+    {"DepthStencilView", D3D10_BIND_DEPTH_STENCIL, MakeView(&ID3D10Device::CreateDepthStencilView),
+     Bind<Dsv>([](ID3D10Device* d, Dsv* v) { d->OMSetRenderTargets(0, nullptr, v); }),
+     Get<Dsv>([](ID3D10Device* d, Dsv** v) { d->OMGetRenderTargets(0, nullptr, v); })},
     {"BlendState", 0, MakeBlend,
-     [](ID3D10Device* d, IUnknown* o) { d->OMSetBlendState(As<ID3D10BlendState>(o), nullptr, 0xffffffff); },
-     [](ID3D10Device* d) -> IUnknown* {
-         ID3D10BlendState* state = nullptr;
-         d->OMGetBlendState(&state, nullptr, nullptr);
-         return state;
-     }},
+     Bind<ID3D10BlendState>([](ID3D10Device* d, ID3D10BlendState* s) { d->OMSetBlendState(s, nullptr, 0xffffffff); }),
+     Get<ID3D10BlendState>([](ID3D10Device* d, ID3D10BlendState** s) { d->OMGetBlendState(s, nullptr, nullptr); })},
     {"RasterizerState", 0, MakeRasterizer,
-     [](ID3D10Device* d, IUnknown* o) { d->RSSetState(As<ID3D10RasterizerState>(o)); },
-     [](ID3D10Device* d) -> IUnknown* {
-         ID3D10RasterizerState* state = nullptr;
-         d->RSGetState(&state);
-         return state;
-     }},
-    {"InputLayout", 0, MakeLayout, [](ID3D10Device* d, IUnknown* o) { d->IASetInputLayout(As<ID3D10InputLayout>(o)); },
-     [](ID3D10Device* d) -> IUnknown* {
-         ID3D10InputLayout* layout = nullptr;
-         d->IAGetInputLayout(&layout);
-         return layout;
-     }},
+     Bind<ID3D10RasterizerState>([](ID3D10Device* d, ID3D10RasterizerState* s) { d->RSSetState(s); }),
+     Get<ID3D10RasterizerState>([](ID3D10Device* d, ID3D10RasterizerState** s) { d->RSGetState(s); })},
+    {"InputLayout", 0, MakeLayout,
+     Bind<ID3D10InputLayout>([](ID3D10Device* d, ID3D10InputLayout* l) { d->IASetInputLayout(l); }),
+     Get<ID3D10InputLayout>([](ID3D10Device* d, ID3D10InputLayout** l) { d->IAGetInputLayout(l); })},
 };
 
 std::vector<Case> BoundCases() {
