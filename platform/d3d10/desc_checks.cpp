@@ -113,6 +113,7 @@ HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESO
     UINT fullChain = FullMipCount(desc->Width, desc->Height);
     UINT levels = desc->MipLevels == 0 ? fullChain : desc->MipLevels;
     if (levels > fullChain) return E_INVALIDARG;
+    if (desc->SampleDesc.Count > 1 && levels != 1) return E_INVALIDARG;  // samples have no mips
     UINT bind = desc->BindFlags;
     if (bind & ~kKnownBindFlags) return E_INVALIDARG;
     if (bind & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER))

@@ -157,6 +157,7 @@ const Case kCases[] = {
     {"DepthTextureOfD32FloatAsShaderResource", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
     {"TextureOfFourSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {4, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_NOTIMPL},
     {"TextureOfFifteenSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {15, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"TextureOfFourSamplesWithMips", Texture([](auto& d, auto& i) { d.SampleDesc = {4, 0}; d.MipLevels = 2; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
     {"TextureOfOneSampleAtQualityOne", Texture([](auto& d, auto&) { d.SampleDesc = {1, 1}; }), E_INVALIDARG},
     {"TextureArrayBeyondTheLimit", Texture([](auto& d, auto& i) { d.ArraySize = 513; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
     {"StagingTextureForCpuRead", Texture([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.BindFlags = 0; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ; i = nullptr; }), E_NOTIMPL},
