@@ -7,5 +7,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cd "$root"
-cmake --preset sanitize ${FUZZ_SHORT_SECONDS:+-DFUZZ_SHORT_SECONDS="$FUZZ_SHORT_SECONDS"} >/dev/null
+cmake --preset sanitize -DFUZZ_SHORT_SECONDS="${FUZZ_SHORT_SECONDS:-5}" >/dev/null
 cmake --build --preset sanitize -j"$(nproc)" --target fuzz
