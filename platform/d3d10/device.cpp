@@ -291,7 +291,8 @@ void Device::SetDrawMerging(bool on) {
     FlushDraws();
     // Unmerged, uniform buffers hold what was last uploaded to them.
     if (!on && context_->Use())
-        uniforms_.ForEachUnsent([this](GLuint buffer, const UniformShadow::Bytes& bytes) { SendUniformBytes(buffer, bytes); });
+        uniforms_.ForEachUnsent(
+            [this](GLuint buffer, const UniformShadow::Bytes& bytes) { SendUniformBytes(buffer, bytes); });
     uniforms_.Clear();
     merging_ = on;
 }

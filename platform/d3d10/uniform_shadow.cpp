@@ -9,7 +9,9 @@ bool UniformShadow::Wants(GLuint buffer, const uint8_t* bytes, size_t size) cons
     return wanted != nullptr && wanted->size() == size && std::equal(wanted->begin(), wanted->end(), bytes);
 }
 
-void UniformShadow::Want(GLuint buffer, const uint8_t* bytes, size_t size) { wanted_[buffer].assign(bytes, bytes + size); }
+void UniformShadow::Want(GLuint buffer, const uint8_t* bytes, size_t size) {
+    wanted_[buffer].assign(bytes, bytes + size);
+}
 
 const UniformShadow::Bytes* UniformShadow::Wanted(GLuint buffer) const {
     auto found = wanted_.find(buffer);
