@@ -1,6 +1,8 @@
 // The music layer against SDL's dummy audio driver (set by CTest).
 #include <SDL_mixer.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +30,8 @@ protected:
         haveTone = std::system(command.c_str()) == 0 && fs::exists(dir / "tone.mp3");
         std::ofstream(dir / "garbage.mp3") << "this is not an mpeg stream, only words in a file";
         std::ofstream(dir / "empty.mp3");
+        mkfifo((dir / "pipe.mp3").c_str(), 0600);
+        fs::create_directories(dir / "folder.mp3");
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
 
@@ -46,20 +50,27 @@ protected:
 struct BadStream {
     const char* file;
     FMOD_RESULT expected;
+    const char* why;  // the one line's reason
 };
 
 TEST_F(FmodStream, UnusableFilesGiveAnErrorAndNoSound) {
     ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
     const BadStream cases[] = {
-        {"missing.mp3", FMOD_ERR_FILE_NOTFOUND},
-        {"garbage.mp3", FMOD_ERR_FORMAT},
-        {"empty.mp3", FMOD_ERR_FORMAT},
+        {"missing.mp3", FMOD_ERR_FILE_NOTFOUND, "cannot open the file: No such file or directory"},
+        {"garbage.mp3", FMOD_ERR_FORMAT, "cannot play the file: .+"},
+        {"empty.mp3", FMOD_ERR_FORMAT, "cannot play the file: .+"},
+        // Neither may block: SDL_mixer never opens them itself.
+        {"pipe.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: it is a named pipe, not a regular file"},
+        {"folder.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: Is a directory"},
     };
     for (const BadStream& c : cases) {
         SCOPED_TRACE(c.file);
         FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(&sound);  // must be overwritten
+        testing::internal::CaptureStderr();
         EXPECT_EQ(system->createStream(Path(c.file).c_str(), FMOD_DEFAULT, nullptr, &sound), c.expected);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(sound, nullptr);
+        EXPECT_THAT(said, testing::MatchesRegex(Path(c.file) + ": warning: " + c.why + "; the show plays silently\n"));
     }
 }
 
