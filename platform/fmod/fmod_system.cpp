@@ -5,6 +5,7 @@
 
 #include "files/data_file.h"
 #include "fmod/audio_device.h"
+#include "fmod/mp3_decoder_quiet.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -107,6 +108,7 @@ FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDrive
         return FMOD_ERR_OUTPUT_INIT;
     }
     Mix_AllocateChannels(maxChannels);
+    platform::Mp3DecoderIsQuiet();
     initialised = true;
     return FMOD_OK;
 }

@@ -28,6 +28,19 @@ protected:
         std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.2 -ac 2 -q:a 9 '" +
                               (dir / "tone.mp3").string() + "'";
         haveTone = std::system(command.c_str()) == 0 && fs::exists(dir / "tone.mp3");
+        // Half a second whose frames are damaged every few hundred bytes after the first kilobyte.
+        command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.5 -ac 2 -q:a 9 '" +
+                  (dir / "damaged.mp3").string() + "'";
+        if (std::system(command.c_str()) == 0) {
+            std::fstream damaged(dir / "damaged.mp3", std::ios::in | std::ios::out | std::ios::binary);
+            damaged.seekg(0, std::ios::end);
+            const long size = static_cast<long>(damaged.tellg());
+            for (long at = 1024; at + 64 < size; at += 300) {
+                damaged.seekp(at);
+                for (int i = 0; i < 64; ++i) damaged.put(static_cast<char>((at * 31 + i * 97) & 0xFF));
+            }
+            haveDamaged = damaged.good();
+        }
         std::ofstream(dir / "garbage.mp3") << "this is not an mpeg stream, only words in a file";
         std::ofstream(dir / "empty.mp3");
         mkfifo((dir / "pipe.mp3").c_str(), 0600);
@@ -44,6 +57,7 @@ protected:
 
     static inline fs::path dir;
     static inline bool haveTone = false;
+    static inline bool haveDamaged = false;
     FMOD::System* system = nullptr;
 };
 
@@ -108,6 +122,22 @@ TEST_F(FmodStream, RealStreamPlaysOnceAndStops) {
     while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The decoder meets a damaged frame every few hundred bytes and says nothing:
+// the stream plays on as well as it can.
+TEST_F(FmodStream, DamagedFramesPlayWithoutMessages) {
+    ASSERT_TRUE(haveDamaged) << "ffmpeg could not make the test tone";
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    testing::internal::CaptureStderr();
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createStream(Path("damaged.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    ASSERT_EQ(system->playSound(sound, nullptr, false, nullptr), FMOD_OK);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(FmodStream, PausedPlayStartsPaused) {
