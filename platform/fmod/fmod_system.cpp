@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,11 +58,16 @@ void WarnSilent(const std::string& name, const std::string& why) {
     std::fflush(stderr);
 }
 
+// The show plays two minutes: as MP3 that is a few MB, uncompressed 21 MB.
+// SDL_mixer takes a file it cannot recognise for a tracker module and reads
+// it whole into memory, so a larger file is refused before it is opened.
+constexpr size_t kMaxMusicFileBytes = 64u << 20;
+
 // A stream of the file, opened and checked by the platform: a regular file,
 // never a pipe or a device that would block SDL_mixer's open. SDL_mixer
-// reads it as it plays, so its size does not matter.
+// reads it as it plays.
 SDL_RWops* OpenStreamFile(const std::string& name, FMOD_RESULT* result) {
-    platform::DataFile file = platform::DataFile::Open(name, std::numeric_limits<size_t>::max());
+    platform::DataFile file = platform::DataFile::Open(name, kMaxMusicFileBytes);
     if (!file.ok()) {
         WarnSilent(name, file.why());
         *result = file.status() == platform::DataFileStatus::NotFound ? FMOD_ERR_FILE_NOTFOUND : FMOD_ERR_FILE_BAD;

@@ -45,6 +45,8 @@ protected:
         std::ofstream(dir / "empty.mp3");
         mkfifo((dir / "pipe.mp3").c_str(), 0600);
         fs::create_directories(dir / "folder.mp3");
+        std::ofstream(dir / "large.mp3").close();
+        fs::resize_file(dir / "large.mp3", (64u << 20) + 1);  // sparse
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
 
@@ -76,6 +78,8 @@ TEST_F(FmodStream, UnusableFilesGiveAnErrorAndNoSound) {
         // Neither may block: SDL_mixer never opens them itself.
         {"pipe.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: it is a named pipe, not a regular file"},
         {"folder.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: Is a directory"},
+        // Not a stream SDL_mixer knows: it would read the whole file.
+        {"large.mp3", FMOD_ERR_FILE_BAD, "the file is larger than 64 MiB"},
     };
     for (const BadStream& c : cases) {
         SCOPED_TRACE(c.file);
