@@ -80,6 +80,12 @@ HRESULT CreateView(ID3D10Device* device, LPCWSTR fileName, D3DX10_IMAGE_LOAD_INF
             WarnOnce(name, file.why());
             return E_FAIL;
         }
+        // A copy of a file seen before, or the same file rewritten.
+        if (ID3D10Texture2D* shared = cache.FindTextureByContent(device, file.identity(), bytes)) {
+            const HRESULT hr = ViewOf(device, shared, view);
+            shared->Release();
+            return hr;
+        }
         if (cache.Chain(file.identity(), bytes, &levels, &error) != d3dx10::JpegStatus::Ok) {
             WarnOnce(name, error);
             return D3DX10_ERR_INVALID_DATA;

@@ -44,8 +44,20 @@ TextureCache::Entry* TextureCache::FindByContent(const std::vector<uint8_t>& fil
 ID3D10Texture2D* TextureCache::FindTexture(ID3D10Device* device, const FileIdentity& file) {
     std::lock_guard<std::mutex> lock(mutex_);
     Entry* entry = FindById(file);
+    return entry ? LiveTextureOf(*entry, device) : nullptr;
+}
+
+ID3D10Texture2D* TextureCache::FindTextureByContent(ID3D10Device* device, const FileIdentity& id,
+                                                    const std::vector<uint8_t>& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry* entry = FindByContent(file);
     if (entry == nullptr) return nullptr;
-    for (const LiveTexture& live : entry->textures) {
+    AddIdentity(&entry->identities, id);
+    return LiveTextureOf(*entry, device);
+}
+
+ID3D10Texture2D* TextureCache::LiveTextureOf(const Entry& entry, ID3D10Device* device) {
+    for (const LiveTexture& live : entry.textures) {
         if (live.device != device || live.alive.expired()) continue;
         if (!d3d10gl::TextureBelongsTo(live.texture, device)) continue;
         live.texture->AddRef();

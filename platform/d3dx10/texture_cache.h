@@ -4,8 +4,8 @@
 //
 // A file is known first by its identity (device, inode, size, modification
 // time), before any byte of it is read; a file not known by identity is read
-// and then known by its content, so that a copy under another name shares its
-// chain too. A file that cannot be decoded is remembered by identity as such.
+// and then known by its content, so that a copy under another name, or the
+// same bytes written again, share its chain and texture too. A file that cannot be decoded is remembered by identity as such.
 //
 // Two things are kept per content: the decoded chain (within a byte budget,
 // oldest dropped first), and the live textures made from it on each device.
@@ -47,6 +47,11 @@ public:
     // Whether the file with this identity failed to decode, and why.
     bool KnownFailure(const FileIdentity& file, JpegStatus* status, std::string* why);
 
+    // A live texture on `device` of the same bytes as the file `id`, which is
+    // known by them from now on; null when there is none.
+    ID3D10Texture2D* FindTextureByContent(ID3D10Device* device, const FileIdentity& id,
+                                          const std::vector<uint8_t>& file);
+
     // The mip chain of these bytes, the content of the file `id`, decoded
     // unless the same bytes were decoded before. A failure is remembered for `id`.
     JpegStatus Chain(const FileIdentity& id, const std::vector<uint8_t>& file,
@@ -80,6 +85,7 @@ private:
     };
 
     Entry* FindById(const FileIdentity& id);
+    ID3D10Texture2D* LiveTextureOf(const Entry& entry, ID3D10Device* device);
     Entry* FindByContent(const std::vector<uint8_t>& file);
     void KeepWithinBudget(const Entry* keep);
     void DropDeadEntries();

@@ -7,11 +7,23 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
 namespace platform {
 namespace {
+
+std::mutex& FoldersMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Set by tests only (SetDataFolders); read by every look-up.
+std::vector<std::string>& ChosenFolders() {
+    static auto* folders = new std::vector<std::string>();
+    return *folders;
+}
 
 std::string KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "a named pipe";
@@ -164,7 +176,16 @@ std::vector<std::string> DataFoldersFor(const std::string& currentFolder, const 
     return folders;
 }
 
+void SetDataFolders(std::vector<std::string> folders) {
+    std::lock_guard<std::mutex> lock(FoldersMutex());
+    ChosenFolders() = std::move(folders);
+}
+
 std::vector<std::string> DataFolders() {
+    {
+        std::lock_guard<std::mutex> lock(FoldersMutex());
+        if (!ChosenFolders().empty()) return ChosenFolders();
+    }
     std::error_code ec;
     std::string current = std::filesystem::current_path(ec).string();
     if (ec) current.clear();  // a removed working folder: the other two remain
