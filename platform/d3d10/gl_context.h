@@ -40,6 +40,10 @@ public:
     void ForgetInputLayout(uint64_t serial);
     // Someone else changed GL state.
     void ForgetState();
+    // A 1 x 1 texture of zeros, bound where no view is: Direct3D 10 samples an
+    // empty slot as 0 in every channel, where GL's texture 0 gives alpha 1.
+    // Made on first use; 0 when the context cannot be used.
+    GLuint EmptyTexture();
     // Sends the device's held draws to GL: before GL objects they may read change
     // or go away.
     void FlushDraws() {
@@ -73,6 +77,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool windowGone_ = false;
     uint64_t serial_ = 0;
+    GLuint emptyTexture_ = 0;
 };
 
 }  // namespace d3d10gl
