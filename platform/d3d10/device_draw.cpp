@@ -183,7 +183,7 @@ void Device::ApplyShaderInputs(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
     for (int unit = 0; unit < state.textureUnitsUsed; ++unit) {
         const TextureBinding& binding = state.textures[unit];
-        cache.BindTexture(unit, binding.view != nullptr ? binding.view->TextureName() : 0);
+        cache.BindTexture(unit, binding.view != nullptr ? binding.view->TextureName() : context_->EmptyTexture());
         cache.BindSampler(unit, binding.sampler);
     }
     for (int index = 0; index < state.uniformBindingsUsed; ++index)

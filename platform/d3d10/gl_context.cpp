@@ -80,6 +80,7 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
 
 GlContext::~GlContext() {
     if (Use()) {
+        if (emptyTexture_ != 0) GL_CALL(&counters, glDeleteTextures(1, &emptyTexture_));
         vertexArrays.DestroyAll(cache);
         drawTarget.Destroy(cache);
         colorScratch.Destroy(cache);
@@ -117,6 +118,16 @@ void GlContext::DeleteTexture(GLuint texture) {
     colorScratch.ForgetTexture(texture);
     depthScratch.ForgetTexture(texture);
     GL_CALL(&counters, glDeleteTextures(1, &texture));
+}
+
+GLuint GlContext::EmptyTexture() {
+    if (emptyTexture_ != 0 || !Use()) return emptyTexture_;
+    GL_CALL(&counters, glGenTextures(1, &emptyTexture_));
+    cache.BindTextureForUpload(emptyTexture_);
+    GL_CALL(&counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));
+    const uint8_t zero[4] = {0, 0, 0, 0};
+    GL_CALL(&counters, glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero));
+    return emptyTexture_;
 }
 
 void GlContext::ForgetInputLayout(uint64_t serial) {

@@ -38,6 +38,10 @@ public:
     void ForgetInputLayout(uint64_t serial);
     // Someone else changed GL state.
     void ForgetState();
+    // A 1 x 1 texture of zeros, bound where no view is: Direct3D 10 samples an
+    // empty slot as 0 in every channel, where GL's texture 0 gives alpha 1.
+    // Made on first use; 0 when the context cannot be used.
+    GLuint EmptyTexture();
     // Sends the device's held draws to GL: before GL objects they may read change
     // or go away.
     void FlushDraws() {
@@ -76,6 +80,7 @@ private:
     ID3D10Device* device_ = nullptr;
     GlDevice* glDevice_ = nullptr;
     std::map<std::string, ID3D10DeviceChild*> sharedStates_;
+    GLuint emptyTexture_ = 0;
 };
 
 }  // namespace d3d10gl

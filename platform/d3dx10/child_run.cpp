@@ -1,3 +1,27 @@
+// Why the effect compile runs in a forked child, and why that is safe here.
+//
+// glslang is not hardened against hostile input: a crash, a hang or a runaway
+// allocation inside it must end as an error message, never take the show
+// down. Only a process boundary contains all three, with rlimits and a kill.
+// A fork, not a separate program: nothing more to find and install beside
+// the show, and the child inherits glslang's tables, built once in the caller
+// (isolated_compile.cpp), instead of building them for every compile.
+//
+// A fork copies the calling thread alone, with all memory as it was, so a
+// lock that another thread held at that moment stays held in the child for
+// ever. The child therefore touches only what no other thread of the caller
+// uses: our fx code, glslang and SPIRV-Cross on the text it was given, its
+// pipe and _exit. No GL call, no SDL call, no lock of Mesa's or SDL's; it
+// ends with _exit, so none of their exit handlers or static destructors run.
+// glslang's own global lock is taken only by a compile, and the show's
+// compiles run one at a time, under the effect cache's lock, on the thread
+// that forks; glibc's malloc locks itself around fork, so the child may
+// allocate.
+//
+// That is what makes it safe while llvmpipe's threads run in the caller (its
+// rasterizer and JIT workers, SDL's audio thread): they exist only in the
+// caller, the locks they may hold are ones the child never takes, and the
+// memory they were writing is a copy that the child never reads.
 #include "d3dx10/child_run.h"
 
 #include <fcntl.h>
@@ -12,8 +36,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <vector>
+#include <system_error>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SHOW_ASAN 1
@@ -95,28 +119,20 @@ bool WriteAll(int fd, const std::string& data) {
     _exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
-// Children that answered and are still ending; reaped when they have.
-std::mutex& EndingMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::vector<pid_t>& Ending() {
-    static std::vector<pid_t> pids;
-    return pids;
+void WaitFor(pid_t pid) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
-void ReapEnded() {
-    std::lock_guard<std::mutex> lock(EndingMutex());
-    auto& pids = Ending();
-    for (size_t i = 0; i < pids.size();) {
-        int status;
-        const pid_t done = waitpid(pids[i], &status, WNOHANG);
-        if (done == 0) {
-            ++i;
-            continue;
-        }
-        pids[i] = pids.back();
-        pids.pop_back();
+// A child that answered still unmaps all it inherited, which costs more than
+// the work: a thread of its own waits for that, so that the caller goes on at
+// once and the child is reaped the moment it has gone, never left a zombie.
+void ReapWhenEnded(pid_t pid) {
+    try {
+        std::thread(WaitFor, pid).detach();
+    } catch (const std::system_error&) {
+        WaitFor(pid);  // no thread to be had: wait here
     }
 }
 
@@ -129,7 +145,6 @@ int64_t NowMs() {
 }  // namespace
 
 ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::string()>& work) {
-    ReapEnded();
     ChildOutcome outcome;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -178,9 +193,7 @@ ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::stri
     }
     close(fds[0]);
     if (whole()) {
-        // Its exit (unmapping all it inherited) costs more than the work: not waited for.
-        std::lock_guard<std::mutex> lock(EndingMutex());
-        Ending().push_back(pid);
+        ReapWhenEnded(pid);
         outcome.kind = ChildOutcome::Answered;
         outcome.output = received.substr(sizeof(uint64_t));
         return outcome;

@@ -33,7 +33,8 @@ struct ChildOutcome {
 // Forks, runs `work` in the child under `limits` and hands back what it
 // returned. The child shares nothing with the caller afterwards: it ends with
 // _exit and never runs the caller's exit handlers. Blocks until the whole
-// answer is in (the child's exit is not waited for) or the child has died.
+// answer is in or the child has died; a child that answered is reaped as
+// soon as it has ended, without waiting for it here.
 ChildOutcome RunInChild(const ChildLimits& limits, const std::function<std::string()>& work);
 
 }  // namespace d3dx10

@@ -1,12 +1,15 @@
 // D3DX10CreateEffectFromFileW.
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect.h"
 #include "d3dx10/effect_cache.h"
 #include "d3dx10/file_data.h"
 #include "d3dx10/text_blob.h"
+#include "files/data_file.h"
 
 namespace {
 
@@ -22,12 +25,11 @@ HRESULT CreateEffect(LPCWSTR fileName, const D3D10_SHADER_MACRO* defines, ID3D10
 
     const std::string name = d3dx10::FileNameUtf8(fileName);
     std::vector<uint8_t> bytes;
-    std::string why;
-    const d3dx10::ReadResult read = d3dx10::ReadWholeFile(name, kMaxEffectFileBytes, &bytes, &why);
-    if (read != d3dx10::ReadResult::Ok) {
+    platform::DataFile file = platform::DataFile::Open(name, kMaxEffectFileBytes);
+    if (!file.ok() || !file.ReadAll(&bytes)) {
         // Named like a compile error, so that the user sees which file and why.
-        if (errors) *errors = new d3dx10::TextBlob(name + ": error: " + why + "\n");
-        return read == d3dx10::ReadResult::NotFound ? D3D10_ERROR_FILE_NOT_FOUND : E_FAIL;
+        if (errors) *errors = new d3dx10::TextBlob(name + ": error: " + file.why() + "\n");
+        return file.status() == platform::DataFileStatus::NotFound ? D3D10_ERROR_FILE_NOT_FOUND : E_FAIL;
     }
     std::string text(bytes.begin(), bytes.end());
     if (text.find('\0') != std::string::npos) {

@@ -12,7 +12,8 @@ namespace {
 
 using Key = std::tuple<ID3D10Device*, unsigned, unsigned, std::string>;
 
-// Held by every look-up of the cache below, the layer's only lock.
+// Held by every look-up of the cache below and through a build, so that the
+// compiles, and the forks they make (child_run.cpp), come one at a time.
 std::mutex& CacheMutex() {
     static std::mutex mutex;
     return mutex;

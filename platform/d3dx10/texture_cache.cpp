@@ -14,6 +14,10 @@ size_t BytesOf(const MipChain& chain) {
     return bytes;
 }
 
+void AddIdentity(std::vector<FileIdentity>* ids, const FileIdentity& id) {
+    if (std::find(ids->begin(), ids->end(), id) == ids->end()) ids->push_back(id);
+}
+
 }  // namespace
 
 TextureCache& TextureCache::Shared() {
@@ -22,27 +26,38 @@ TextureCache& TextureCache::Shared() {
     return cache;
 }
 
+TextureCache::Entry* TextureCache::FindById(const FileIdentity& id) {
+    for (auto& entry : entries_)
+        if (std::find(entry->identities.begin(), entry->identities.end(), id) != entry->identities.end())
+            return entry.get();
+    return nullptr;
+}
+
 // Few entries, and files of equal size are rare: comparing the bytes costs less
 // than hashing them.
-TextureCache::Entry* TextureCache::Find(const std::vector<uint8_t>& file) {
+TextureCache::Entry* TextureCache::FindByContent(const std::vector<uint8_t>& file) {
     for (auto& entry : entries_)
         if (entry->file == file) return entry.get();
     return nullptr;
 }
 
-TextureCache::Entry& TextureCache::FindOrAdd(const std::vector<uint8_t>& file) {
-    if (Entry* found = Find(file)) return *found;
-    auto entry = std::make_unique<Entry>();
-    entry->file = file;
-    entries_.push_back(std::move(entry));
-    return *entries_.back();
+ID3D10Texture2D* TextureCache::FindTexture(ID3D10Device* device, const FileIdentity& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry* entry = FindById(file);
+    return entry ? LiveTextureOf(*entry, device) : nullptr;
 }
 
-ID3D10Texture2D* TextureCache::FindTexture(ID3D10Device* device, const std::vector<uint8_t>& file) {
+ID3D10Texture2D* TextureCache::FindTextureByContent(ID3D10Device* device, const FileIdentity& id,
+                                                    const std::vector<uint8_t>& file) {
     std::lock_guard<std::mutex> lock(mutex_);
-    Entry* entry = Find(file);
+    Entry* entry = FindByContent(file);
     if (entry == nullptr) return nullptr;
-    for (const LiveTexture& live : entry->textures) {
+    AddIdentity(&entry->identities, id);
+    return LiveTextureOf(*entry, device);
+}
+
+ID3D10Texture2D* TextureCache::LiveTextureOf(const Entry& entry, ID3D10Device* device) {
+    for (const LiveTexture& live : entry.textures) {
         if (live.device != device || live.alive.expired()) continue;
         if (!d3d10gl::TextureBelongsTo(live.texture, device)) continue;
         live.texture->AddRef();
@@ -51,12 +66,30 @@ ID3D10Texture2D* TextureCache::FindTexture(ID3D10Device* device, const std::vect
     return nullptr;
 }
 
-JpegStatus TextureCache::Chain(const std::vector<uint8_t>& file, std::shared_ptr<const MipChain>* chain,
-                               std::string* error) {
+std::shared_ptr<const MipChain> TextureCache::KnownChain(const FileIdentity& file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Entry* entry = FindById(file);
+    return entry ? entry->chain : nullptr;
+}
+
+bool TextureCache::KnownFailure(const FileIdentity& file, JpegStatus* status, std::string* why) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Failure& failure : failures_) {
+        if (!(failure.id == file)) continue;
+        *status = failure.status;
+        *why = failure.why;
+        return true;
+    }
+    return false;
+}
+
+JpegStatus TextureCache::Chain(const FileIdentity& id, const std::vector<uint8_t>& file,
+                               std::shared_ptr<const MipChain>* chain, std::string* error) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        Entry* entry = Find(file);
+        Entry* entry = FindByContent(file);
         if (entry != nullptr && entry->chain) {
+            AddIdentity(&entry->identities, id);
             *chain = entry->chain;
             return JpegStatus::Ok;
         }
@@ -64,29 +97,39 @@ JpegStatus TextureCache::Chain(const std::vector<uint8_t>& file, std::shared_ptr
     // Decoded outside the lock: another thread's load of other bytes need not wait.
     RgbaImage image;
     const JpegStatus status = DecodeJpeg(file.data(), file.size(), &image, error);
-    if (status != JpegStatus::Ok) return status;
+    if (status != JpegStatus::Ok) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failures_.push_back({id, status, *error});
+        return status;
+    }
     auto made = std::make_shared<const MipChain>(BuildMipChain(std::move(image)));
 
     std::lock_guard<std::mutex> lock(mutex_);
-    Entry& entry = FindOrAdd(file);
-    if (!entry.chain) {
-        entry.chain = made;
-        entry.decodedAt = ++decodes_;
-        chainBytes_ += BytesOf(*made);
-        KeepWithinBudget(&entry);
+    Entry* entry = FindByContent(file);
+    if (entry == nullptr) {
+        entries_.push_back(std::make_unique<Entry>());
+        entry = entries_.back().get();
+        entry->file = file;
     }
-    *chain = entry.chain;
+    AddIdentity(&entry->identities, id);
+    if (!entry->chain) {
+        entry->chain = made;
+        entry->decodedAt = ++decodes_;
+        chainBytes_ += BytesOf(*made);
+        KeepWithinBudget(entry);
+    }
+    *chain = entry->chain;
     return JpegStatus::Ok;
 }
 
-void TextureCache::RememberTexture(ID3D10Device* device, const std::vector<uint8_t>& file,
-                                   ID3D10Texture2D* texture) {
+void TextureCache::RememberTexture(ID3D10Device* device, const FileIdentity& id, ID3D10Texture2D* texture) {
     std::weak_ptr<const void> alive = d3d10gl::TextureLiveness(texture);
     if (alive.expired()) return;  // not a texture of this layer
     std::lock_guard<std::mutex> lock(mutex_);
     DropDeadEntries();
-    Entry& entry = FindOrAdd(file);
-    entry.textures.push_back({device, texture, std::move(alive)});
+    Entry* entry = FindById(id);
+    if (entry == nullptr) return;  // its chain went for the budget: the next load reads the file again
+    entry->textures.push_back({device, texture, std::move(alive)});
 }
 
 void TextureCache::KeepWithinBudget(const Entry* keep) {

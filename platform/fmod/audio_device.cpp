@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <iterator>
@@ -59,7 +60,27 @@ private:
     decltype(&snd_pcm_close) close_ = nullptr;
 };
 
+// libpipewire without the PipeWire server's files (Debian's SDL pulls in the
+// library, not the server) writes two lines about a missing client.conf at
+// every start; when the server is there, the sound works and says nothing.
+// Its configuration messages are kept off while SDL starts it, unless the
+// user has set PipeWire's log levels.
+class QuietPipeWireConfig {
+public:
+    QuietPipeWireConfig() : set_(SDL_getenv(kName) == nullptr && SDL_setenv(kName, "pw.conf:0", 0) == 0) {}
+    ~QuietPipeWireConfig() {
+        if (set_) unsetenv(kName);
+    }
+    QuietPipeWireConfig(const QuietPipeWireConfig&) = delete;
+    QuietPipeWireConfig& operator=(const QuietPipeWireConfig&) = delete;
+
+private:
+    static constexpr const char* kName = "PIPEWIRE_DEBUG";
+    bool set_;
+};
+
 bool TryOpen(int rate, Uint16 format, int channels, int chunk, std::string* error) {
+    QuietPipeWireConfig quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *error = SDL_GetError();
         return false;

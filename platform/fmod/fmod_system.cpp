@@ -3,12 +3,14 @@
 // audio thread, so nothing here is called again once the music plays.
 #include "fmod/fmod.hpp"
 
+#include "files/data_file.h"
 #include "fmod/audio_device.h"
+#include "fmod/mp3_decoder_quiet.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@ namespace FMOD {
 class Sound {
 public:
     Mix_Music* music = nullptr;
+    std::string name;
 };
 
 class Channel {};
@@ -48,11 +51,43 @@ std::vector<FMOD::Sound*>& Sounds() {
 // Never written: playSound hands out its address.
 FMOD::Channel musicChannel;
 
-FMOD_RESULT CheckReadable(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return errno == ENOENT || errno == ENOTDIR ? FMOD_ERR_FILE_NOTFOUND : FMOD_ERR_FILE_BAD;
-    std::fclose(file);
-    return FMOD_OK;
+// The show does not look at what its audio calls return: a user at a
+// terminal learns once why the show is silent.
+void WarnSilent(const std::string& name, const std::string& why) {
+    std::fprintf(stderr, "%s: warning: %s; the show plays silently\n", name.c_str(), why.c_str());
+    std::fflush(stderr);
+}
+
+// The show plays two minutes: as MP3 that is a few MB, uncompressed 21 MB.
+// SDL_mixer takes a file it cannot recognise for a tracker module and reads
+// it whole into memory, so a larger file is refused before it is opened.
+constexpr size_t kMaxMusicFileBytes = 64u << 20;
+
+// A stream of the file, opened and checked by the platform: a regular file,
+// never a pipe or a device that would block SDL_mixer's open. SDL_mixer
+// reads it as it plays.
+SDL_RWops* OpenStreamFile(const std::string& name, FMOD_RESULT* result) {
+    platform::DataFile file = platform::DataFile::Open(name, kMaxMusicFileBytes);
+    if (!file.ok()) {
+        WarnSilent(name, file.why());
+        *result = file.status() == platform::DataFileStatus::NotFound ? FMOD_ERR_FILE_NOTFOUND : FMOD_ERR_FILE_BAD;
+        return nullptr;
+    }
+    const int fd = file.TakeDescriptor();
+    std::FILE* stream = fdopen(fd, "rb");
+    if (!stream) {
+        close(fd);
+        WarnSilent(name, "cannot read the file");
+        *result = FMOD_ERR_FILE_BAD;
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!rw) {
+        std::fclose(stream);
+        WarnSilent(name, std::string("cannot read the file: ") + SDL_GetError());
+        *result = FMOD_ERR_FILE_BAD;
+    }
+    return rw;
 }
 
 }  // namespace
@@ -77,6 +112,7 @@ FMOD_RESULT System::init(int maxChannels, FMOD_INITFLAGS flags, void* extraDrive
         return FMOD_ERR_OUTPUT_INIT;
     }
     Mix_AllocateChannels(maxChannels);
+    platform::Mp3DecoderIsQuiet();
     initialised = true;
     return FMOD_OK;
 }
@@ -87,12 +123,18 @@ FMOD_RESULT System::createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CR
     *sound = nullptr;
     if (!nameOrData) return FMOD_ERR_INVALID_PARAM;
     if (!initialised) return FMOD_ERR_UNINITIALIZED;
-    FMOD_RESULT readable = CheckReadable(nameOrData);
-    if (readable != FMOD_OK) return readable;
-    Mix_Music* music = Mix_LoadMUS(nameOrData);
-    if (!music) return FMOD_ERR_FORMAT;
+    FMOD_RESULT opened = FMOD_OK;
+    SDL_RWops* stream = OpenStreamFile(nameOrData, &opened);
+    if (!stream) return opened;
+    // SDL_mixer owns the stream from here, and closes it on failure too.
+    Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
+    if (!music) {
+        WarnSilent(nameOrData, std::string("cannot play the file: ") + Mix_GetError());
+        return FMOD_ERR_FORMAT;
+    }
     Sound* made = new Sound();
     made->music = music;
+    made->name = nameOrData;
     Sounds().push_back(made);
     *sound = made;
     return FMOD_OK;
@@ -103,7 +145,10 @@ FMOD_RESULT System::playSound(Sound* sound, ChannelGroup* channelGroup, bool pau
     if (!sound || !sound->music) return FMOD_ERR_INVALID_PARAM;
     if (!initialised) return FMOD_ERR_UNINITIALIZED;
     // Zero loops: the stream plays once, as FMOD_DEFAULT (loop off) asks.
-    if (Mix_PlayMusic(sound->music, 0) != 0) return FMOD_ERR_FILE_BAD;
+    if (Mix_PlayMusic(sound->music, 0) != 0) {
+        WarnSilent(sound->name, std::string("cannot play the file: ") + Mix_GetError());
+        return FMOD_ERR_FILE_BAD;
+    }
     if (paused) Mix_PauseMusic();
     if (channel) *channel = &musicChannel;
     return FMOD_OK;

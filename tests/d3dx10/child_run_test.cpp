@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,6 +120,38 @@ TEST(ChildRunAnswer, ComesBackWholeAndSeesTheCallersData) {
     const ChildOutcome empty = d3dx10::RunInChild(kQuick, [] { return std::string(); });
     EXPECT_EQ(empty.kind, ChildOutcome::Answered);
     EXPECT_TRUE(empty.output.empty());
+}
+
+// Whether this process has a child, ended or not, without reaping it.
+bool HasChild() {
+    siginfo_t info{};
+    return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+// Every way a child ends leaves no child behind: one that answered is reaped
+// within a second without another run to wake it, the others before the call returns.
+TEST(ChildRunAnswer, NoChildIsLeftBehind) {
+    ASSERT_FALSE(HasChild()) << "a child from before this test";
+    const struct {
+        const char* name;
+        std::function<std::string()> work;
+        ChildLimits limits;
+    } cases[] = {
+        {"answers", [] { return std::string("done"); }, kQuick},
+        {"answers at length", [] { return std::string(1 << 20, 'x'); }, kQuick},
+        {"crashes", [] { raise(SIGSEGV); return std::string(); }, kQuick},
+        {"never ends", Spin, With(200, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        d3dx10::RunInChild(c.limits, c.work);
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {
+            gone = !HasChild();
+            if (!gone) usleep(10000);
+        }
+        EXPECT_TRUE(gone) << "a child is still there 1 s after the run";
+    }
 }
 
 // A sanitizer's or a fuzzer's crash handler in the caller does not run in the child.

@@ -273,6 +273,41 @@ TEST_F(EffectPixels, AlphaToCoverageDropsTransparentTexels) {
     view->Release();
 }
 
+// A texture that failed to load leaves a null view; sampling it gives zero in
+// all four channels, as Direct3D 10 gives for an empty slot: the show's
+// surfaces are then black, not the previous draw's texture.
+TEST_F(EffectPixels, ANullViewSamplesAsZero) {
+    const std::string path = showtest::TempPath("sample_plus_alpha.fx");
+    std::ofstream(path) << R"(
+Texture2D DiffuseMap;
+SamplerState Linear { Filter = MIN_MAG_MIP_LINEAR; AddressU = Wrap; AddressV = Wrap; };
+matrix WVP;
+struct VSIn { float3 position : POSITION; float2 texCoord : TEXCOORD; };
+struct PSIn { float4 position : SV_Position; float2 texCoord : TEXCOORD0; };
+PSIn VS(VSIn input) { PSIn o; o.position = mul(float4(input.position, 1.0f), WVP); o.texCoord = input.texCoord; return o; }
+// Alpha shows in red: 1 from an image, 0 from an empty slot.
+float4 PS(PSIn input) : SV_Target { float4 s = DiffuseMap.Sample(Linear, input.texCoord); return float4(s.a, s.g, s.b, 1.0f); }
+technique10 Tech { pass P0 { SetVertexShader(CompileShader(vs_4_0, VS())); SetGeometryShader(NULL);
+                             SetPixelShader(CompileShader(ps_4_0, PS())); } }
+)";
+    ID3D10Effect* effect = CreateEffect(path);
+    ASSERT_NE(effect, nullptr);
+    ID3D10ShaderResourceView* failed = reinterpret_cast<ID3D10ShaderResourceView*>(1);
+    EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(device_, L"no-such-texture.jpg", nullptr, nullptr, &failed,
+                                                      nullptr),
+              D3D10_ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(failed, nullptr);
+
+    const std::vector<std::pair<float, float>> green = {kPoints[1]};
+    Clear();
+    Draw(effect, &kIdentity, texture_);
+    ExpectColors(Sample(green), {{255, 255, 0}});
+    Clear();
+    Draw(effect, &kIdentity, failed);
+    ExpectColors(Sample(green), {kBlack});
+    effect->Release();
+}
+
 // Views of image files: identical bytes share one texture, and each view lives
 // on its own.
 class TextureViews : public EffectPixels {

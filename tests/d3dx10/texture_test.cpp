@@ -2,7 +2,11 @@
 // texture D3DX10CreateShaderResourceViewFromFileW asks the device for.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/temp_path.h"
@@ -268,22 +272,98 @@ TEST_F(TextureFiles, SameBytesAreDecodedOnce) {
     ExpectNear(&device_->levels[18][0], other[0], 255, 4);
 }
 
+// A file is known by its identity before it is read: the same identity with
+// other bytes (rewritten in place, its size and time put back) still gives
+// what was read first; a new modification time makes it read again.
+TEST_F(TextureFiles, AFileIsKnownByItsIdentityBeforeItsBytes) {
+    d3dx10::TextureCache& cache = d3dx10::TextureCache::Shared();
+    const uint64_t decodes = cache.Decodes();
+    const std::vector<uint8_t> jpeg = QuadrantJpeg(40, 24, kColors);
+    const std::wstring path = Write("identity.jpg", jpeg);
+    const std::string narrow(path.begin(), path.end());
+    ID3D10ShaderResourceView* view = nullptr;
+    EXPECT_EQ(Load(path, &view), E_OUTOFMEMORY);
+    struct stat before {};
+    ASSERT_EQ(stat(narrow.c_str(), &before), 0);
+
+    std::ofstream(narrow, std::ios::binary | std::ios::in) << std::string(jpeg.size(), 'x');
+    const timespec same[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, narrow.c_str(), same, 0), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Load(path, &view), E_OUTOFMEMORY) << "not read again";
+    EXPECT_EQ(cache.Decodes(), decodes + 1);
+    ASSERT_EQ(device_->calls, 4);
+    ASSERT_EQ(device_->levels.size(), 24u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(device_->levels[18 + i] == device_->levels[i]) << "level " << i;
+
+    const timespec later[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec + 1, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, narrow.c_str(), later, 0), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(path, &view), D3DX10_ERR_INVALID_DATA) << "read again: now not a JPEG";
+    EXPECT_EQ(Load(path, &view), D3DX10_ERR_INVALID_DATA);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              narrow + ": warning: not a JPEG file; drawn without a texture\n");
+    EXPECT_EQ(device_->calls, 4);
+}
+
+// However often the show loads a bad file, one line names it, with the reason
+// and what becomes of it; a file over the limit is refused without being read.
+TEST_F(TextureFiles, EachFailingFileIsNamedOnce) {
+    const std::string missing = showtest::TempPath("missing-c1.jpg");
+    const std::string large = showtest::TempPath("large-w8.jpg");
+    const std::string pipe = showtest::TempPath("pipe-f1.jpg");
+    std::ofstream(large, std::ios::binary) << "x";
+    std::filesystem::resize_file(large, 200u << 20);  // sparse: nothing to read in any case
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const std::string* name;
+        HRESULT result;
+        std::string line;
+    } cases[] = {
+        {&missing, D3D10_ERROR_FILE_NOT_FOUND,
+         missing + ": warning: cannot open the file: No such file or directory; drawn without a texture"},
+        {&large, D3DX10_ERR_INVALID_DATA, large + ": warning: the file is larger than 64 MiB; drawn without a texture"},
+        {&pipe, E_FAIL,
+         pipe + ": warning: cannot read the file: it is a named pipe, not a regular file; drawn without a texture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.name);
+        const std::wstring wide(c.name->begin(), c.name->end());
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 100; ++i) {
+            ID3D10ShaderResourceView* view = reinterpret_cast<ID3D10ShaderResourceView*>(1);
+            ASSERT_EQ(Load(wide, &view), c.result);
+            ASSERT_EQ(view, nullptr);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line + "\n");
+    }
+    EXPECT_EQ(device_->calls, 0);
+    std::filesystem::remove(large);
+    std::filesystem::remove(pipe);
+}
+
 TEST(TextureCache, DecodedChainsStayWithinTheBudget) {
     const uint8_t colors[4][3] = {{9, 9, 9}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     const std::vector<uint8_t> a = QuadrantJpeg(64, 64, kColors), b = QuadrantJpeg(64, 64, colors);
     const size_t chainBytes = 64 * 64 * 4 + 32 * 32 * 4 + 16 * 16 * 4 + 8 * 8 * 4 + 4 * 4 * 4 + 2 * 2 * 4 + 4;
     d3dx10::TextureCache cache(chainBytes);  // room for one chain
+    const d3dx10::FileIdentity idA{1, 1, a.size()}, idB{1, 2, b.size()}, idBad{1, 3, 3};
     std::shared_ptr<const d3dx10::MipChain> chain;
     std::string error;
-    ASSERT_EQ(cache.Chain(a, &chain, &error), JpegStatus::Ok);
-    ASSERT_EQ(cache.Chain(b, &chain, &error), JpegStatus::Ok);
+    ASSERT_EQ(cache.Chain(idA, a, &chain, &error), JpegStatus::Ok);
+    ASSERT_EQ(cache.Chain(idB, b, &chain, &error), JpegStatus::Ok);
     EXPECT_EQ(cache.ChainBytes(), chainBytes);
-    ASSERT_EQ(cache.Chain(b, &chain, &error), JpegStatus::Ok);
+    EXPECT_EQ(cache.KnownChain(idA), nullptr) << "dropped for b";
+    EXPECT_EQ(cache.KnownChain(idB), chain);
+    ASSERT_EQ(cache.Chain(idB, b, &chain, &error), JpegStatus::Ok);
     EXPECT_EQ(cache.Decodes(), 2u);
-    ASSERT_EQ(cache.Chain(a, &chain, &error), JpegStatus::Ok);  // dropped for b: decoded again
+    ASSERT_EQ(cache.Chain(idA, a, &chain, &error), JpegStatus::Ok);  // dropped for b: decoded again
     EXPECT_EQ(cache.Decodes(), 3u);
-    EXPECT_EQ(cache.Chain(std::vector<uint8_t>{1, 2, 3}, &chain, &error), JpegStatus::NotJpeg);
+    EXPECT_EQ(cache.Chain(idBad, std::vector<uint8_t>{1, 2, 3}, &chain, &error), JpegStatus::NotJpeg);
     EXPECT_EQ(cache.Decodes(), 3u);
+    JpegStatus status = JpegStatus::Ok;
+    EXPECT_TRUE(cache.KnownFailure(idBad, &status, &error));
+    EXPECT_EQ(status, JpegStatus::NotJpeg);
+    EXPECT_FALSE(cache.KnownFailure(idA, &status, &error));
 }
 
 }  // namespace

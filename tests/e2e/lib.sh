@@ -10,6 +10,7 @@
 #   e2e_wait_exit SECONDS       waits for the show to end; sets SHOW_RC
 #   e2e_quit_with_yes ID        Esc in the show's window, Return (Yes) in the question; exit 0
 #   e2e_fail MESSAGE            prints the show's stderr and exits 1
+#   e2e_answer_error_boxes      presses Return in each "Error" box until the show has ended
 #   e2e_run_to_end              runs the show under Xvfb until it ends: exit 0, after 120 s
 #                               at the least (E2E_ELAPSED, in seconds)
 #   e2e_play_on_disk_audio      runs the show under Xvfb, audio into $E2E_TMP/audio.raw,
@@ -169,6 +170,17 @@ e2e_wait_exit() {
   wait "$SHOW_PID"
   SHOW_RC=$?
   SHOW_PID=""
+}
+
+e2e_answer_error_boxes() {
+  local i id
+  for i in $(seq 300); do
+    kill -0 "$SHOW_PID" 2>/dev/null || return 0
+    if id=$(e2e_window_titled "Error"); then
+      timeout 5 xdotool windowfocus --sync "$id" key Return 2>/dev/null
+    fi
+    sleep 0.2
+  done
 }
 
 e2e_quit_with_yes() {

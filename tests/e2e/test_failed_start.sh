@@ -11,7 +11,7 @@ cases=(
   "no display|shipped|DISPLAY=|Error: Error creating window ;; Error: Window Initialization - Failed"
   "no OpenGL 3.3|shipped|MESA_GL_VERSION_OVERRIDE=3.1|Error: Direct3D Initialization - Failed"
   "broken Effects.fx|typo||Error: Effects\.fx\([0-9]+,[0-9]+\): error: .*outptu.* ;; Error: Scene Initialization - Failed"
-  "missing Effects.fx|missing||Error: Effects\.fx: error: cannot open the file: No such file or directory ;; Error: Scene Initialization - Failed"
+  "missing Effects.fx|missing||Error: Effects\.fx: error: cannot open the file: No such file or directory \(looked in [^ ]+/case[0-9]+ and [^ ]+/share/show\) ;; Error: Scene Initialization - Failed"
   "too large Effects.fx|17 MiB||Error: Effects\.fx: error: the file is larger than 16 MiB ;; Error: Scene Initialization - Failed"
 )
 
@@ -27,18 +27,6 @@ make_effect() {  # make_effect HOW FILE
     "17 MiB") truncate -s 17M "$2" ;;
     *) e2e_fail "unknown Effects.fx: $1" ;;
   esac
-}
-
-# Presses Return in each "Error" box until the show has ended.
-answer_boxes() {
-  local i id
-  for i in $(seq 300); do
-    kill -0 "$SHOW_PID" 2>/dev/null || return 0
-    if id=$(e2e_window_titled "Error"); then
-      timeout 5 xdotool windowfocus --sync "$id" key Return 2>/dev/null
-    fi
-    sleep 0.2
-  done
 }
 
 n=0
@@ -57,7 +45,7 @@ for row in "${cases[@]}"; do
     [ -n "$environment" ] && export "${environment?}"
     e2e_start_show
     [ -n "$environment" ] && unset "${environment%%=*}"
-    answer_boxes
+    e2e_answer_error_boxes
     e2e_wait_exit 60
   fi
   [ "$SHOW_RC" -eq 1 ] || e2e_fail "$name: exit code $SHOW_RC"

@@ -54,7 +54,8 @@ struct NoDevice {
     const FMOD_RESULT result = system->init(100, FMOD_INIT_NORMAL, nullptr);
     std::fflush(stderr);
     unlink(emptyAlsaConfig.c_str());
-    _exit(result == FMOD_ERR_OUTPUT_INIT ? 0 : 1);
+    // PipeWire's log levels are the user's again.
+    _exit(result == FMOD_ERR_OUTPUT_INIT && !getenv("PIPEWIRE_DEBUG") ? 0 : 1);
 }
 
 TEST(AudioDevice, WithoutAnyDeviceOneLineSaysTheShowIsSilent) {
@@ -63,6 +64,9 @@ TEST(AudioDevice, WithoutAnyDeviceOneLineSaysTheShowIsSilent) {
         {"drivers of SDL's choice", nullptr,
          "^Sound: no sound device \\(tried [a-z, ]*alsa[a-z, ]*\\): the show plays silently\n$"},
         {"ALSA by name", "alsa", "^Sound: no sound device \\(SDL_AUDIODRIVER=alsa: [^\n]+\\): the show plays silently\n$"},
+        // libpipewire without the server's client.conf says nothing of it either.
+        {"PipeWire by name", "pipewire",
+         "^Sound: no sound device \\(SDL_AUDIODRIVER=pipewire: [^\n]+\\): the show plays silently\n$"},
         {"a driver SDL lacks", "nosuchdriver",
          "^Sound: no sound device \\(SDL_AUDIODRIVER=nosuchdriver: [^\n]+\\): the show plays silently\n$"},
     };

@@ -1,6 +1,8 @@
 // The music layer against SDL's dummy audio driver (set by CTest).
 #include <SDL_mixer.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,8 +28,25 @@ protected:
         std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.2 -ac 2 -q:a 9 '" +
                               (dir / "tone.mp3").string() + "'";
         haveTone = std::system(command.c_str()) == 0 && fs::exists(dir / "tone.mp3");
+        // Half a second whose frames are damaged every few hundred bytes after the first kilobyte.
+        command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.5 -ac 2 -q:a 9 '" +
+                  (dir / "damaged.mp3").string() + "'";
+        if (std::system(command.c_str()) == 0) {
+            std::fstream damaged(dir / "damaged.mp3", std::ios::in | std::ios::out | std::ios::binary);
+            damaged.seekg(0, std::ios::end);
+            const long size = static_cast<long>(damaged.tellg());
+            for (long at = 1024; at + 64 < size; at += 300) {
+                damaged.seekp(at);
+                for (int i = 0; i < 64; ++i) damaged.put(static_cast<char>((at * 31 + i * 97) & 0xFF));
+            }
+            haveDamaged = damaged.good();
+        }
         std::ofstream(dir / "garbage.mp3") << "this is not an mpeg stream, only words in a file";
         std::ofstream(dir / "empty.mp3");
+        mkfifo((dir / "pipe.mp3").c_str(), 0600);
+        fs::create_directories(dir / "folder.mp3");
+        std::ofstream(dir / "large.mp3").close();
+        fs::resize_file(dir / "large.mp3", (64u << 20) + 1);  // sparse
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
 
@@ -40,26 +59,36 @@ protected:
 
     static inline fs::path dir;
     static inline bool haveTone = false;
+    static inline bool haveDamaged = false;
     FMOD::System* system = nullptr;
 };
 
 struct BadStream {
     const char* file;
     FMOD_RESULT expected;
+    const char* why;  // the one line's reason
 };
 
 TEST_F(FmodStream, UnusableFilesGiveAnErrorAndNoSound) {
     ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
     const BadStream cases[] = {
-        {"missing.mp3", FMOD_ERR_FILE_NOTFOUND},
-        {"garbage.mp3", FMOD_ERR_FORMAT},
-        {"empty.mp3", FMOD_ERR_FORMAT},
+        {"missing.mp3", FMOD_ERR_FILE_NOTFOUND, "cannot open the file: No such file or directory"},
+        {"garbage.mp3", FMOD_ERR_FORMAT, "cannot play the file: .+"},
+        {"empty.mp3", FMOD_ERR_FORMAT, "cannot play the file: .+"},
+        // Neither may block: SDL_mixer never opens them itself.
+        {"pipe.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: it is a named pipe, not a regular file"},
+        {"folder.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: Is a directory"},
+        // Not a stream SDL_mixer knows: it would read the whole file.
+        {"large.mp3", FMOD_ERR_FILE_BAD, "the file is larger than 64 MiB"},
     };
     for (const BadStream& c : cases) {
         SCOPED_TRACE(c.file);
         FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(&sound);  // must be overwritten
+        testing::internal::CaptureStderr();
         EXPECT_EQ(system->createStream(Path(c.file).c_str(), FMOD_DEFAULT, nullptr, &sound), c.expected);
+        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(sound, nullptr);
+        EXPECT_THAT(said, testing::MatchesRegex(Path(c.file) + ": warning: " + c.why + "; the show plays silently\n"));
     }
 }
 
@@ -97,6 +126,22 @@ TEST_F(FmodStream, RealStreamPlaysOnceAndStops) {
     while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The decoder meets a damaged frame every few hundred bytes and says nothing:
+// the stream plays on as well as it can.
+TEST_F(FmodStream, DamagedFramesPlayWithoutMessages) {
+    ASSERT_TRUE(haveDamaged) << "ffmpeg could not make the test tone";
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    testing::internal::CaptureStderr();
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createStream(Path("damaged.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    ASSERT_EQ(system->playSound(sound, nullptr, false, nullptr), FMOD_OK);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(FmodStream, PausedPlayStartsPaused) {

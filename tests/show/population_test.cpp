@@ -14,6 +14,7 @@
 
 #include "app/release.h"
 #include "camera/camera.h"
+#include "files/data_file.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
@@ -41,6 +42,7 @@ protected:
         fs::copy_file(fs::path(SHOW_BIN_DIR) / "Effects.fx", scratch / "Effects.fx",
                       fs::copy_options::overwrite_existing);
         fs::current_path(scratch);
+        platform::SetDataFolders({scratch.string()});  // not the files beside this program
         platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& box) {
             boxes.push_back(box.text);
             return IDOK;
@@ -60,6 +62,7 @@ protected:
         DemoState = DemoStateRecord{};
         platform::SetMessageBoxHandler({});
         fs::current_path(home);
+        platform::SetDataFolders({});
         fs::remove_all(scratch);
     }
 
