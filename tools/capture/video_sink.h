@@ -30,6 +30,10 @@ public:
     void Abandon() override;
     void AbandonNow() override;
     int64_t ExpectedFrames() const override { return expectedFrames_; }
+    std::string Failure() override;
+
+    // Where ffmpeg writes until the file is complete.
+    const std::string& PartialPath() const { return job_.outputPath; }
 
 private:
     // Frames waiting for the pipe; more would only hold memory, since the
@@ -37,7 +41,6 @@ private:
     static constexpr size_t kQueued = 4;
 
     bool Fail(const std::string& reason, std::string* error);
-    std::string Failure();
     void WritePipe();
     void StopWriter();
 
@@ -49,7 +52,6 @@ private:
     FfmpegProcess encoder_;
     bool started_ = false;  // the writer thread and ffmpeg (show's thread only)
     std::atomic<bool> failed_{false};
-    std::atomic<bool> partialMade_{false};
 
     std::mutex mutex_;
     std::condition_variable changed_;
