@@ -36,23 +36,28 @@ const std::string kCapture = std::string(SHOW_BIN_DIR) + "/show-capture";
 // Stopping takes the frames in flight; 5 s leaves room for a loaded machine.
 constexpr double kStopBound = 5;
 // A capture that misses its fault runs on to its end, well past the bound:
-// 1800 frames, about 9 s at the 200 fps of a fast machine.
+// 1800 frames, 30 s or more with the show drawn on one thread.
 const std::vector<std::string> kLongRun = {"--fps", "30", "--seconds", "60"};
+// Drawn on one thread, the show is the slow side: ffmpeg keeps up and waits for
+// frames, so its failure comes while the show draws, not while a frame is
+// being handed over (which would see it at once).
+const std::map<std::string, std::string> kShowOnOneThread = {{"LP_NUM_THREADS", "1"}};
 
-enum class Fault {
-    SignalToFfmpeg,   // `signals[0]` to the encoder
-    DiskFull,         // the output on a 256 KiB file system
-    SignalsToCapture  // `signals` in turn, `gapMs` apart
+enum class Target { Ffmpeg, Capture };
+
+struct Shot {
+    Target target;
+    int signal;
 };
 
 struct FaultCase {
     const char* name;
-    Fault fault;
-    std::vector<int> signals;
+    bool diskFull;            // the output on a 256 KiB file system
+    std::vector<Shot> shots;  // sent in turn once frames flow, `gapMs` apart
     int gapMs;
-    std::vector<int> exitCodes;  // any one of them; none: killed, by `signals.back()`
-    const char* lastLine;  // what stderr's last line starts with; null: none is due
-    const char* cause;     // the part of that line that names the cause
+    std::vector<int> exitCodes;  // any one of them; none: killed by the last shot
+    const char* lastLine;        // what stderr's last line starts with; null: none is due
+    const char* cause;           // the part of that line that names the cause
 };
 
 struct ProcessInfo {
@@ -177,28 +182,31 @@ protected:
 };
 
 TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
+    constexpr Target F = Target::Ffmpeg, C = Target::Capture;
     const FaultCase cases[] = {
-        {"ffmpeg killed", Fault::SignalToFfmpeg, {SIGKILL}, 0, {1}, "show-capture: ffmpeg was stopped by signal 9",
-         "signal 9"},
+        {"ffmpeg killed", false, {{F, SIGKILL}}, 0, {1}, "show-capture: ffmpeg was stopped by signal 9", "signal 9"},
         // ffmpeg finishes its file and exits: that file is not the whole show.
-        {"ffmpeg ends early on SIGTERM", Fault::SignalToFfmpeg, {SIGTERM}, 0, {1},
-         "show-capture: ffmpeg failed (exit status ", "exit status"},
-        {"disk full", Fault::DiskFull, {}, 0, {1}, "show-capture: ffmpeg failed (exit status 1): ",
-         "No space left on device"},
-        {"two SIGINTs 10 ms apart", Fault::SignalsToCapture, {SIGINT, SIGINT}, 10, {128 + SIGINT},
+        {"ffmpeg ends early on SIGTERM", false, {{F, SIGTERM}}, 0, {1}, "show-capture: ffmpeg failed (exit status ",
+         "exit status"},
+        {"disk full", true, {}, 0, {1}, "show-capture: ffmpeg failed (exit status 1): ", "No space left on device"},
+        {"two SIGINTs 10 ms apart", false, {{C, SIGINT}, {C, SIGINT}}, 10, {128 + SIGINT},
          "show-capture: interrupted", "interrupted"},
         // The code tells the first that came, whichever that was.
-        {"SIGTERM and SIGINT at once", Fault::SignalsToCapture, {SIGTERM, SIGINT}, 0, {128 + SIGTERM, 128 + SIGINT},
+        {"SIGTERM and SIGINT at once", false, {{C, SIGTERM}, {C, SIGINT}}, 0, {128 + SIGTERM, 128 + SIGINT},
          "show-capture: interrupted", "interrupted"},
-        {"two SIGHUPs 100 ms apart", Fault::SignalsToCapture, {SIGHUP, SIGHUP}, 100, {128 + SIGHUP},
+        {"two SIGHUPs 100 ms apart", false, {{C, SIGHUP}, {C, SIGHUP}}, 100, {128 + SIGHUP},
          "show-capture: interrupted", "interrupted"},
-        {"the capture killed", Fault::SignalsToCapture, {SIGKILL}, 0, {}, nullptr, nullptr},
+        {"SIGINT while ffmpeg is stuck, then another", false, {{F, SIGSTOP}, {C, SIGINT}, {C, SIGINT}}, 300,
+         {128 + SIGINT}, "show-capture: interrupted", "interrupted"},
+        {"the capture killed", false, {{C, SIGKILL}}, 0, {}, nullptr, nullptr},
+        // An ffmpeg that is busy or stuck would not see its input end.
+        {"the capture killed while ffmpeg is stuck", false, {{F, SIGSTOP}, {C, SIGKILL}}, 0, {}, nullptr, nullptr},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir work;
         SmallDisk disk;
-        if (c.fault == Fault::DiskFull) {
+        if (c.diskFull) {
             std::string why;
             if (!disk.Mount(work.path(), &why)) {
                 std::printf("[ left out ] %s: %s\n", c.name, why.c_str());
@@ -209,14 +217,14 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         std::vector<std::string> args = {kCapture};
         args.insert(args.end(), kLongRun.begin(), kLongRun.end());
         args.insert(args.end(), {"--output", output});
-        RunningProgram capture(args);
+        RunningProgram capture(args, kShowOnOneThread);
         ASSERT_TRUE(capture.Started());
         const std::string incomplete = ".show.mp4.incomplete-" + std::to_string(capture.Pid()) + ".mp4";
 
         // The fault comes once frames flow: ffmpeg runs and has made its file.
         // The full disk is there from the start; its clock runs from ffmpeg's.
         pid_t ffmpeg = 0;
-        const bool waitForFile = c.fault != Fault::DiskFull;
+        const bool waitForFile = !c.diskFull;
         const Clock::time_point startLimit = Clock::now() + std::chrono::seconds(120);
         while (Clock::now() < startLimit && !Ended(capture.Pid()) &&
                (ffmpeg == 0 || (waitForFile && !fs::exists(work / incomplete)))) {
@@ -227,10 +235,13 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         ASSERT_TRUE(!waitForFile || fs::exists(work / incomplete)) << "ffmpeg never wrote " << incomplete;
 
         const Clock::time_point fault = Clock::now();
-        if (c.fault == Fault::SignalToFfmpeg) kill(ffmpeg, c.signals[0]);
-        for (size_t i = 0; i < c.signals.size() && c.fault == Fault::SignalsToCapture; ++i) {
+        for (size_t i = 0; i < c.shots.size(); ++i) {
             if (i > 0) usleep(c.gapMs * 1000);
-            capture.Signal(c.signals[i]);
+            if (c.shots[i].target == Target::Ffmpeg) {
+                kill(ffmpeg, c.shots[i].signal);
+            } else {
+                capture.Signal(c.shots[i].signal);
+            }
         }
         bool timedOut = false;
         ProgramResult r = capture.Wait(30, &timedOut);
@@ -241,7 +252,7 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         if (!c.exitCodes.empty()) {
             EXPECT_THAT(c.exitCodes, testing::Contains(r.exitCode)) << r.err;
         } else {
-            EXPECT_EQ(r.signal, c.signals.back()) << r.err;
+            EXPECT_EQ(r.signal, c.shots.back().signal) << r.err;
         }
         if (c.lastLine != nullptr) {
             const std::vector<std::string> lines = Lines(r.err);

@@ -91,9 +91,9 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<st
     return Reap(pid, outPath, errPath);
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& args)
+RunningProgram::RunningProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
     : outPath_(TempName("out")), errPath_(TempName("err")) {
-    pid_ = Spawn(args, {}, outPath_, errPath_);
+    pid_ = Spawn(args, env, outPath_, errPath_);
 }
 
 RunningProgram::~RunningProgram() {

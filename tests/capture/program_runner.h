@@ -21,7 +21,7 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<st
 // A program running beside the test, for signalling it mid-way.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::vector<std::string>& args);
+    explicit RunningProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
     ~RunningProgram();  // waits for it
     bool Started() const { return pid_ > 0; }
     int Pid() const { return pid_; }
