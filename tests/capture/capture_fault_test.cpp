@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,12 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
         if (p.parent == parent && p.name == name && p.state != 'Z') return p.pid;
     }
     return 0;
+}
+
+// Less room left than one more write of ffmpeg's needs.
+bool Full(const std::string& dir) {
+    struct statvfs info {};
+    return statvfs(dir.c_str(), &info) == 0 && info.f_bavail * info.f_frsize < 32 * 1024;
 }
 
 bool Ended(pid_t pid) {
@@ -222,7 +229,6 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         const std::string incomplete = ".show.mp4.incomplete-" + std::to_string(capture.Pid()) + ".mp4";
 
         // The fault comes once frames flow: ffmpeg runs and has made its file.
-        // The full disk is there from the start; its clock runs from ffmpeg's.
         pid_t ffmpeg = 0;
         const bool waitForFile = !c.diskFull;
         const Clock::time_point startLimit = Clock::now() + std::chrono::seconds(120);
@@ -234,6 +240,10 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         ASSERT_NE(ffmpeg, 0) << "ffmpeg never started";
         ASSERT_TRUE(!waitForFile || fs::exists(work / incomplete)) << "ffmpeg never wrote " << incomplete;
 
+        // The full disk is the fault: ENOSPC comes on the write that finds it full.
+        while (c.diskFull && Clock::now() < startLimit && !Ended(capture.Pid()) && !Full(work.path())) {
+            usleep(5 * 1000);
+        }
         const Clock::time_point fault = Clock::now();
         for (size_t i = 0; i < c.shots.size(); ++i) {
             if (i > 0) usleep(c.gapMs * 1000);
@@ -246,9 +256,13 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         bool timedOut = false;
         ProgramResult r = capture.Wait(30, &timedOut);
         const double took = std::chrono::duration<double>(Clock::now() - fault).count();
-        ASSERT_FALSE(timedOut) << "still running 30 s after the fault:\n" << r.err;
+        if (timedOut) {
+            ADD_FAILURE() << "still running 30 s after the fault:\n" << r.err;
+            continue;
+        }
 
         EXPECT_LT(took, kStopBound) << r.err;
+        std::printf("[ stopped  ] %s: %.2f s after the fault\n", c.name, took);
         if (!c.exitCodes.empty()) {
             EXPECT_THAT(c.exitCodes, testing::Contains(r.exitCode)) << r.err;
         } else {
