@@ -203,6 +203,8 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
          "show-capture: interrupted", "interrupted"},
         {"two SIGHUPs 100 ms apart", false, {{C, SIGHUP}, {C, SIGHUP}}, 100, {128 + SIGHUP},
          "show-capture: interrupted", "interrupted"},
+        {"SIGINT while ffmpeg is stuck", false, {{F, SIGSTOP}, {C, SIGINT}}, 300, {128 + SIGINT},
+         "show-capture: interrupted", "interrupted"},
         {"SIGINT while ffmpeg is stuck, then another", false, {{F, SIGSTOP}, {C, SIGINT}, {C, SIGINT}}, 300,
          {128 + SIGINT}, "show-capture: interrupted", "interrupted"},
         {"the capture killed", false, {{C, SIGKILL}}, 0, {}, nullptr, nullptr},

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -58,7 +59,14 @@ bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uin
     }
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queued_.size() < kQueued || failed_; });
+    while (queued_.size() >= kQueued && !failed_) {
+        if (interrupt_ != nullptr && *interrupt_ != 0) {
+            lock.unlock();
+            return Fail("interrupted", error);
+        }
+        // A signal cannot wake this wait: it is looked for now and then.
+        changed_.wait_for(lock, std::chrono::milliseconds(50));
+    }
     if (failed_) {
         lock.unlock();
         return Fail(Failure(), error);

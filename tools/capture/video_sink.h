@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -32,6 +33,10 @@ public:
     int64_t ExpectedFrames() const override { return expectedFrames_; }
     std::string Failure() override;
 
+    // Set by a signal handler (non-zero: stop): a frame waiting for a stuck
+    // ffmpeg is then given up.
+    void WatchInterrupt(const volatile std::sig_atomic_t* interrupt) { interrupt_ = interrupt; }
+
     // Where ffmpeg writes until the file is complete.
     const std::string& PartialPath() const { return job_.outputPath; }
 
@@ -52,6 +57,7 @@ private:
     FfmpegProcess encoder_;
     bool started_ = false;  // the writer thread and ffmpeg (show's thread only)
     std::atomic<bool> failed_{false};
+    const volatile std::sig_atomic_t* interrupt_ = nullptr;
 
     std::mutex mutex_;
     std::condition_variable changed_;
