@@ -39,7 +39,6 @@ public:
     bool FinishFailed(std::string* error);
 
     bool Running() const { return pid_ > 0; }
-    pid_t Pid() const { return pid_; }
 
     // From any thread: ends ffmpeg at once (a write blocked on it then fails).
     // `wait`: returns once it is gone, so it can write no more. Only

@@ -37,9 +37,6 @@ public:
     // ffmpeg is then given up.
     void WatchInterrupt(const volatile std::sig_atomic_t* interrupt) { interrupt_ = interrupt; }
 
-    // Where ffmpeg writes until the file is complete.
-    const std::string& PartialPath() const { return job_.outputPath; }
-
 private:
     // Frames waiting for the pipe; more would only hold memory, since the
     // show then waits for ffmpeg either way.
