@@ -4,7 +4,7 @@
 # show to build/show.mp4 instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh" Release "$root/build" show show-capture
+"$root/scripts/build.sh" release show show-capture
 cd "$root/build/bin"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ./show

@@ -3,17 +3,16 @@
 # the whole suite; build/ stays the Release build that run.sh uses.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-tests="$root/build-tests"
 
-"$root/scripts/build.sh" RelWithDebInfo "$tests"
+"$root/scripts/build.sh" tests
 
-cd "$tests"
-ctest --output-on-failure -j"$(nproc)"
+cd "$root"
+ctest --preset tests -j"$(nproc)"
 
 # Sanitizer stage (separate clang build folder): ASan+UBSan with leak checks
-# over the unit and GL tests, and the fuzz targets.
+# over the unit and GL tests, and the fuzz targets over their seeds.
 "$root/scripts/test-sanitize.sh"
 
 # The run command's Release build in build/, so that run.sh starts at once after
 # the tests.
-"$root/scripts/build.sh" Release "$root/build" show show-capture
+"$root/scripts/build.sh" release show show-capture

@@ -323,11 +323,4 @@ void Device::SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes) 
     context_->uniformHeld[buffer] = bytes;
 }
 
-void Device::ForgetGlState() {
-    FlushDraws();
-    context_->ForgetState();
-    appliedLayoutSerial_ = 0;
-    vertexArray_ = nullptr;
-}
-
 }  // namespace d3d10gl

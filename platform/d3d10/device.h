@@ -91,10 +91,13 @@ public:
     void SetDrawMerging(bool on) override;
     bool DrawMerging() const override { return merging_; }
     void FlushDraws() override;
-    void ForgetGlState() override;
 
     GlContext& Context() const { return *context_; }
     const std::shared_ptr<GlContext>& SharedContext() const { return context_; }
+
+    // Hooks for tools and tests, built into platform_d3d10_tools (device_hooks.cpp).
+    // GL state was changed outside the device: the next draw sets everything again.
+    void ForgetGlState();
     // Colour of render target 0, top row first.
     bool ReadBack(int* width, int* height, std::vector<uint8_t>* rgba);
     // What the window's own framebuffer holds now, top row first (for tests

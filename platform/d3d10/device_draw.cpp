@@ -1,6 +1,4 @@
-// Clears, draws and read-back: where recorded state reaches GL.
-#include <SDL.h>
-
+// Clears and draws: where recorded state reaches GL.
 #include <algorithm>
 
 #include "d3d10/desc_checks.h"
@@ -18,18 +16,6 @@ const GlBlendDesc& DefaultGlBlend() {
 const GlRasterDesc& DefaultGlRaster() {
     static const GlRasterDesc desc = TranslateRasterizerDesc(DefaultRasterizerDesc());
     return desc;
-}
-
-bool ReadPixels(GlCounters* counters, int width, int height, std::vector<uint8_t>* rgba, bool flipRows) {
-    rgba->resize(static_cast<size_t>(width) * height * 4);
-    GL_CALL(counters, glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data()));
-    if (flipRows) {
-        size_t row = static_cast<size_t>(width) * 4;
-        for (int y = 0; y < height / 2; ++y)
-            std::swap_ranges(rgba->begin() + y * row, rgba->begin() + (y + 1) * row,
-                             rgba->begin() + (height - 1 - y) * row);
-    }
-    return true;
 }
 
 }  // namespace
@@ -259,28 +245,6 @@ bool Device::ApplyVertexInput(const DrawBindings& state, bool indexed) {
             cache.SetPrimitiveRestartIndex(state.indexFormat == DXGI_FORMAT_R32_UINT ? 0xffffffffu : 0xffffu);
     }
     return true;
-}
-
-bool Device::ReadBack(int* width, int* height, std::vector<uint8_t>* rgba) {
-    RenderTargetView* target = bound_.renderTargets[0];
-    if (target == nullptr || width == nullptr || height == nullptr || rgba == nullptr) return false;
-    FlushDraws();
-    if (!context_->Use()) return false;
-    GLuint texture = target->TextureName();
-    if (!context_->colorScratch.Attach(context_->cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
-    *width = static_cast<int>(target->Texture()->Desc().Width);
-    *height = static_cast<int>(target->Texture()->Desc().Height);
-    // Row 0 of our framebuffers is already the top row.
-    return ReadPixels(&context_->counters, *width, *height, rgba, false);
-}
-
-bool Device::ReadWindow(int* width, int* height, std::vector<uint8_t>* rgba) {
-    if (width == nullptr || height == nullptr || rgba == nullptr) return false;
-    FlushDraws();
-    if (!context_->Use()) return false;
-    SDL_GL_GetDrawableSize(context_->Window(), width, height);
-    context_->cache.BindReadFramebuffer(0);
-    return ReadPixels(&context_->counters, *width, *height, rgba, true);
 }
 
 }  // namespace d3d10gl

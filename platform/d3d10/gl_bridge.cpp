@@ -22,9 +22,4 @@ bool TextureBelongsTo(ID3D10Texture2D* texture, ID3D10Device* device) {
     return ours != nullptr && ours->Context().device == device;
 }
 
-bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<uint8_t>* rgba) {
-    auto* ours = dynamic_cast<Device*>(device);
-    return ours != nullptr && ours->ReadBack(width, height, rgba);
-}
-
 }  // namespace d3d10gl

@@ -132,10 +132,6 @@ public:
     virtual bool DrawMerging() const = 0;
     // Sends every held draw to GL (before GL is used behind the device's back).
     virtual void FlushDraws() = 0;
-
-    // GL state was changed outside the device (raw GL in a benchmark): the
-    // next draw sets everything again.
-    virtual void ForgetGlState() = 0;
 };
 
 // The GL side of a device made by D3D10CreateDeviceAndSwapChain, or null for
@@ -152,10 +148,6 @@ std::weak_ptr<const void> TextureLiveness(ID3D10Texture2D* texture);
 // Whether `texture` still belongs to `device`: a released device's textures
 // name none, even when a new device gets the same address.
 bool TextureBelongsTo(ID3D10Texture2D* texture, ID3D10Device* device);
-
-// Reads the colour target of the bound render target view back, RGBA8, top row
-// first; false when there is none. Used by pixel tests and frame capture.
-bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<uint8_t>* rgba);
 
 // GL errors seen since the process started; always 0 unless built with
 // SHOW_GL_CHECKS. Tests of that build fail when it moves.

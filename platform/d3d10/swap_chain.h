@@ -3,21 +3,9 @@
 #pragma once
 
 #include "d3d10/device.h"
+#include "d3d10/fit_inside.h"
 
 namespace d3d10gl {
-
-struct FitRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// The largest rectangle of the source's aspect that fits the destination, centred.
-FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
-
-// Whether a blit to `fit` writes every pixel of the window, leaving no bars.
-bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight);
 
 class SwapChain final : public IDXGISwapChain {
 public:

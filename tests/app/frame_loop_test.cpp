@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <cctype>
+#include <string>
+
 #include "app/frame_loop.h"
 #include "app_test_support.h"
 #include "win32/message_queue.h"
@@ -18,6 +21,22 @@ struct ClockCase {
 };
 
 void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.label; }
+
+// "frames of growing length" -> FramesOfGrowingLength, a name gtest takes.
+std::string CaseName(const char* label) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* p = label; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c)) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+        wordStart = false;
+    }
+    return name;
+}
 
 class FrameClocks : public ShellTest, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -50,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"counter readings beyond double precision", 4000000000000000001, {10, 20, 30, 40},
                   {{0, 0}, {0.010f, 0.010f}, {0.020f, 0.030f}, {0.030f, 0.060f}}, {0.040f, 0.100f}},
         ClockCase{"counter that does not move", 77, {0, 0, 0}, {{0, 0}, {0, 0}, {0, 0}}, {0, 0}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& info) { return CaseName(info.param.label); });
 
 TEST_F(ShellTest, QuitEndsTheLoopWithoutAnotherFrame) {
     PrepareClocks();

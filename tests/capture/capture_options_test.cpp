@@ -82,4 +82,43 @@ TEST(CaptureOptionsTest, BadCommandLineLeavesOptionsUntouched) {
     EXPECT_NE(error.find("--fps"), std::string::npos) << error;
 }
 
+struct BadOptionsCase {
+    std::vector<std::string> args;
+    const char* complaint;  // part of the message naming the fault
+};
+
+TEST(CaptureOptionsTest, BadCommandLinesAreRefusedWithTheirFaultNamed) {
+    const BadOptionsCase cases[] = {
+        {{"--fps", "0"}, "--fps"},
+        {{"--fps", "241"}, "--fps"},
+        {{"--fps", "12.5"}, "--fps"},
+        {{"--fps"}, "needs a value"},
+        {{"--size", "1023x768"}, "--size"},
+        {{"--size", "1280"}, "--size"},
+        {{"--seconds", "0"}, "--seconds"},
+        {{"--seconds", "-3"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--frames-at", "12,,60"}, "--frames-at"},
+        {{"--frames-at", "-1"}, "--frames-at"},
+        {{"--output", "show.avi"}, "--output"},
+        {{"--output", "show"}, "--output"},
+        {{"--png-dir", "shots"}, "--frames-at"},
+        {{"--frames-at", "12", "--seconds", "3"}, "--seconds"},
+        {{"--frames-at", "12", "--output", "a.mp4"}, "--output"},
+        {{"--record"}, "unknown option --record"},
+        {{"show.mp4"}, "unexpected argument show.mp4"},
+        {{"--help=yes"}, "--help"},
+        {{"--frame-timeout", "0"}, "--frame-timeout"},
+        {{"--frame-timeout", "inf"}, "--frame-timeout"},
+        {{"--direct-readback=no"}, "--direct-readback"},
+    };
+    for (const BadOptionsCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CaptureOptions options;
+        std::string error;
+        EXPECT_FALSE(capture::ParseCaptureOptions(c.args, &options, &error));
+        EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+    }
+}
+
 }  // namespace

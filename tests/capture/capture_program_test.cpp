@@ -31,44 +31,14 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-struct BadOptions {
-    std::vector<std::string> args;
-    const char* complaint;  // part of the message naming the fault
-};
-
+// Each bad command line is a unit case of capture_options_test.cpp; this is
+// what the program makes of one.
 TEST(CaptureProgramTest, BadOptionsGiveUsageAndExitCode2) {
-    const BadOptions cases[] = {
-        {{"--fps", "0"}, "--fps"},
-        {{"--fps", "241"}, "--fps"},
-        {{"--fps", "12.5"}, "--fps"},
-        {{"--fps"}, "needs a value"},
-        {{"--size", "1024x768"}, "--size"},
-        {{"--size", "1280"}, "--size"},
-        {{"--seconds", "0"}, "--seconds"},
-        {{"--seconds", "-3"}, "--seconds"},
-        {{"--seconds", "nan"}, "--seconds"},
-        {{"--frames-at", "12,,60"}, "--frames-at"},
-        {{"--frames-at", "-1"}, "--frames-at"},
-        {{"--output", "show.avi"}, "--output"},
-        {{"--output", "show"}, "--output"},
-        {{"--png-dir", "shots"}, "--frames-at"},
-        {{"--frames-at", "12", "--seconds", "3"}, "--seconds"},
-        {{"--frames-at", "12", "--output", "a.mp4"}, "--output"},
-        {{"--record"}, "unknown option --record"},
-        {{"show.mp4"}, "unexpected argument show.mp4"},
-        {{"--help=yes"}, "--help"},
-        {{"--frame-timeout", "0"}, "--frame-timeout"},
-        {{"--frame-timeout", "inf"}, "--frame-timeout"},
-        {{"--direct-readback=no"}, "--direct-readback"},
-    };
-    for (const BadOptions& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        ProgramResult r = Capture(c.args);
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(Contains(r.err, c.complaint)) << r.err;
-        EXPECT_TRUE(Contains(r.err, "Usage: show-capture")) << r.err;
-        EXPECT_TRUE(r.out.empty());
-    }
+    ProgramResult r = Capture({"--fps", "0"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err, "--fps")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Usage: show-capture")) << r.err;
+    EXPECT_TRUE(r.out.empty());
 }
 
 TEST(CaptureProgramTest, HelpGoesToStdout) {

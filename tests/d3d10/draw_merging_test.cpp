@@ -5,13 +5,13 @@
 // a merge that reordered or dropped anything would change pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "d3d10/device.h"
 #include "gl_device_fixture.h"
+#include "tests/support/scoped_env.h"
 
 namespace d3d10test {
 namespace {
@@ -466,14 +466,10 @@ TEST(DrawMergingSwitchTest, TheEnvironmentTurnsItOffWithZeroOnly) {
         bool merging;
     };
     const Case cases[] = {{nullptr, true}, {"0", false}, {"1", true}, {"", true}};
-    const char* before = std::getenv("SHOW_DRAW_MERGING");
-    std::string saved = before != nullptr ? before : "";
+    const showtest::ScopedEnv merging("SHOW_DRAW_MERGING");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value != nullptr ? c.value : "unset");
-        if (c.value != nullptr)
-            setenv("SHOW_DRAW_MERGING", c.value, 1);
-        else
-            unsetenv("SHOW_DRAW_MERGING");
+        merging.Set(c.value);
         IDXGISwapChain* swapChain = nullptr;
         ID3D10Device* device = nullptr;
         ID3D10RenderTargetView* view = nullptr;
@@ -483,10 +479,6 @@ TEST(DrawMergingSwitchTest, TheEnvironmentTurnsItOffWithZeroOnly) {
         swapChain->Release();
         device->Release();
     }
-    if (before != nullptr)
-        setenv("SHOW_DRAW_MERGING", saved.c_str(), 1);
-    else
-        unsetenv("SHOW_DRAW_MERGING");
 }
 
 }  // namespace

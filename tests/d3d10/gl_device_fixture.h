@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "d3d10/d3d10.h"
-#include "d3d10/fixed_program.h"
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "tests/support/show_window.h"
 
 namespace d3d10test {

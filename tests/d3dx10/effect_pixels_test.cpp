@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "tests/support/temp_path.h"
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
 #include "d3dx10/texture_cache.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/release.h"
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
 #include "shared/demo_state.h"

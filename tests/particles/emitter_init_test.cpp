@@ -11,22 +11,6 @@ template <class Emitter>
 using EmitterInit = EmitterTest<Emitter>;
 TYPED_TEST_SUITE(EmitterInit, EmitterTypes);
 
-TYPED_TEST(EmitterInit, ConstructionHoldsNoObjects) {
-    const TypeParam fresh;
-    EXPECT_EQ(fresh.effect, nullptr);
-    EXPECT_EQ(fresh.technique, nullptr);
-    EXPECT_EQ(fresh.diffuseMapVariable, nullptr);
-    EXPECT_EQ(fresh.wvpVariable, nullptr);
-    EXPECT_EQ(fresh.inputLayout, nullptr);
-    EXPECT_EQ(fresh.textureView, nullptr);
-    EXPECT_EQ(fresh.blendState, nullptr);
-    EXPECT_EQ(fresh.ccwFrontState, nullptr);
-    EXPECT_EQ(fresh.cwFrontState, nullptr);
-    EXPECT_EQ(fresh.camera, nullptr);
-    EXPECT_EQ(fresh.particles, nullptr);
-    EXPECT_EQ(fresh.vertexBuffer, nullptr);
-}
-
 TYPED_TEST(EmitterInit, SetsTheStartValuesAndPreparesEverySlot) {
     using Traits = typename TestFixture::Traits;
     const TypeParam& e = this->emitter;

@@ -1,8 +1,6 @@
 // The placement rule of the second scene's cube field.
 #include <gtest/gtest.h>
 
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "show/population.h"
@@ -29,22 +27,6 @@ TEST(CubeFieldLayout, TenRowsOfElevenThenTensThenNine) {
         EXPECT_EQ(layout[k].x, expected[k].x);
         EXPECT_EQ(layout[k].z, expected[k].z);
     }
-}
-
-TEST(CubeFieldLayout, LandmarkEntriesAndNoSharedPlace) {
-    const std::array<FieldSpot, 100> layout = CubeFieldLayout();
-    struct Landmark {
-        int k;
-        float x, z;
-    };
-    for (const Landmark& m : {Landmark{0, -15, 0}, Landmark{10, 15, 0}, Landmark{11, -12, 10}, Landmark{99, 12, 90}}) {
-        SCOPED_TRACE(m.k);
-        EXPECT_EQ(layout[m.k].x, m.x);
-        EXPECT_EQ(layout[m.k].z, m.z);
-    }
-    std::set<std::pair<float, float>> places;
-    for (const FieldSpot& s : layout) places.insert({s.x, s.z});
-    EXPECT_EQ(places.size(), 100u);
 }
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "d3d10/d3d10.h"
-#include "d3d10/fixed_program.h"
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 
 namespace {
 
@@ -173,7 +172,7 @@ void BM_RawGlPattern(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
-    d3d10gl::AsGlDevice(scene.device)->ForgetGlState();
+    d3d10gl::ForgetGlState(scene.device);
     ReportPerParticle(state, static_cast<uint64_t>(state.iterations()) * kParticles * 4);
 }
 BENCHMARK(BM_RawGlPattern)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 #include "frame_recorder.h"
 
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "win32/windows.h"
 
 namespace capture {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "d3d10/d3d10.h"
-#include "d3d10/frame_read_back.h"
+#include "d3d10/tools.h"
 #include "frame_sink.h"
 #include "frame_watchdog.h"
 #include "progress_meter.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "capture_options.h"
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "ffmpeg_process.h"
 #include "frame_recorder.h"
 #include "frame_schedule.h"

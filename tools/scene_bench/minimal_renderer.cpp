@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "d3d10/swap_chain.h"
+#include "d3d10/tools.h"
 
 namespace scene_bench {
 namespace {

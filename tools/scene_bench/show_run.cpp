@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "minimal_renderer.h"
 #include "scene_snapshot.h"
 #include "win32/platform_clock.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "stage_clock.h"
 #include "win32/windows.h"
 

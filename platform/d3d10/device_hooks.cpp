@@ -1,0 +1,66 @@
+// The device's hooks for tools and tests: reading pixels back and forgetting
+// GL state. Built into platform_d3d10_tools, so the show carries none of them.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "d3d10/device.h"
+#include "d3d10/tools.h"
+
+namespace d3d10gl {
+
+namespace {
+
+bool ReadPixels(GlCounters* counters, int width, int height, std::vector<uint8_t>* rgba, bool flipRows) {
+    rgba->resize(static_cast<size_t>(width) * height * 4);
+    GL_CALL(counters, glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data()));
+    if (flipRows) {
+        size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(rgba->begin() + y * row, rgba->begin() + (y + 1) * row,
+                             rgba->begin() + (height - 1 - y) * row);
+    }
+    return true;
+}
+
+}  // namespace
+
+void Device::ForgetGlState() {
+    FlushDraws();
+    context_->ForgetState();
+    appliedLayoutSerial_ = 0;
+    vertexArray_ = nullptr;
+}
+
+bool Device::ReadBack(int* width, int* height, std::vector<uint8_t>* rgba) {
+    RenderTargetView* target = bound_.renderTargets[0];
+    if (target == nullptr || width == nullptr || height == nullptr || rgba == nullptr) return false;
+    FlushDraws();
+    if (!context_->Use()) return false;
+    GLuint texture = target->TextureName();
+    if (!context_->colorScratch.Attach(context_->cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
+    *width = static_cast<int>(target->Texture()->Desc().Width);
+    *height = static_cast<int>(target->Texture()->Desc().Height);
+    // Row 0 of our framebuffers is already the top row.
+    return ReadPixels(&context_->counters, *width, *height, rgba, false);
+}
+
+bool Device::ReadWindow(int* width, int* height, std::vector<uint8_t>* rgba) {
+    if (width == nullptr || height == nullptr || rgba == nullptr) return false;
+    FlushDraws();
+    if (!context_->Use()) return false;
+    SDL_GL_GetDrawableSize(context_->Window(), width, height);
+    context_->cache.BindReadFramebuffer(0);
+    return ReadPixels(&context_->counters, *width, *height, rgba, true);
+}
+
+bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<uint8_t>* rgba) {
+    auto* ours = dynamic_cast<Device*>(device);
+    return ours != nullptr && ours->ReadBack(width, height, rgba);
+}
+
+void ForgetGlState(ID3D10Device* device) {
+    if (auto* ours = dynamic_cast<Device*>(device)) ours->ForgetGlState();
+}
+
+}  // namespace d3d10gl
