@@ -146,7 +146,9 @@ int main(int argc, char** argv) {
         }
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
-        sink = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
+        auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
+        video->WatchInterrupt(&interruptSignal);
+        sink = std::move(video);
     }
 
     PrepareHeadlessPlatform(options.fps);
