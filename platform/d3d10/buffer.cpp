@@ -1,5 +1,7 @@
 #include "d3d10/buffer.h"
 
+#include <cstring>
+
 #include "d3d10/desc_checks.h"
 
 namespace d3d10gl {
@@ -18,10 +20,17 @@ HRESULT Buffer::Create(const std::shared_ptr<GlContext>& context, const D3D10_BU
     *buffer = nullptr;
     HRESULT checked = CheckBufferDesc(desc, initialData);
     if (FAILED(checked)) return checked;
+    const void* data = initialData != nullptr ? initialData->pSysMem : nullptr;
+    if (desc->Usage == D3D10_USAGE_STAGING) {
+        Buffer* made = new Buffer(context, *desc);
+        made->shadow_.assign(desc->ByteWidth, 0);
+        if (data != nullptr) std::memcpy(made->shadow_.data(), data, desc->ByteWidth);
+        *buffer = made;
+        return S_OK;
+    }
     if (!context->Use()) return DXGI_ERROR_INVALID_CALL;
 
     Buffer* made = new Buffer(context, *desc);
-    const void* data = initialData != nullptr ? initialData->pSysMem : nullptr;
     if (desc->Usage == D3D10_USAGE_DYNAMIC) {
         made->shadow_.assign(desc->ByteWidth, 0);
         if (data != nullptr) {
@@ -53,10 +62,6 @@ Buffer::~Buffer() {
     if (name_ != 0) context_->DeleteBuffer(name_, serial_);
 }
 
-HRESULT Buffer::QueryInterface(REFIID riid, void** object) {
-    return QueryAmong(riid, object, {IID_IUnknown, IID_ID3D10Resource, IID_ID3D10Buffer});
-}
-
 void Buffer::GetType(D3D10_RESOURCE_DIMENSION* dimension) {
     if (dimension != nullptr) *dimension = D3D10_RESOURCE_DIMENSION_BUFFER;
 }
@@ -64,7 +69,18 @@ void Buffer::GetType(D3D10_RESOURCE_DIMENSION* dimension) {
 HRESULT Buffer::Map(D3D10_MAP mapType, UINT mapFlags, void** data) {
     if (data == nullptr) return E_INVALIDARG;
     *data = nullptr;
-    if (desc_.Usage != D3D10_USAGE_DYNAMIC || mapped_ || (mapFlags & ~kMapFlagDoNotWait)) return E_INVALIDARG;
+    if (mapped_ || (mapFlags & ~kMapFlagDoNotWait)) return E_INVALIDARG;
+    if (desc_.Usage == D3D10_USAGE_STAGING) {
+        // Each kind of access the map asks for must have been asked for at creation.
+        UINT wants = 0;
+        if (mapType == D3D10_MAP_READ || mapType == D3D10_MAP_READ_WRITE) wants |= D3D10_CPU_ACCESS_READ;
+        if (mapType == D3D10_MAP_WRITE || mapType == D3D10_MAP_READ_WRITE) wants |= D3D10_CPU_ACCESS_WRITE;
+        if (wants == 0 || (wants & ~desc_.CPUAccessFlags)) return E_INVALIDARG;
+        mapped_ = true;
+        *data = shadow_.data();
+        return S_OK;
+    }
+    if (desc_.Usage != D3D10_USAGE_DYNAMIC) return E_INVALIDARG;
     // NO_OVERWRITE keeps the old bytes, which the CPU copy still holds; both
     // are uploaded whole at Unmap.
     if (mapType != D3D10_MAP_WRITE_DISCARD && mapType != D3D10_MAP_WRITE_NO_OVERWRITE) return E_INVALIDARG;
@@ -80,7 +96,7 @@ HRESULT Buffer::Map(D3D10_MAP mapType, UINT mapFlags, void** data) {
 void Buffer::Unmap() {
     if (!mapped_) return;
     mapped_ = false;
-    if (!context_->Use()) return;
+    if (name_ == 0 || !context_->Use()) return;
     context_->cache.BindCopyWriteBuffer(name_);
     GL_CALL(&context_->counters, glBufferData(GL_COPY_WRITE_BUFFER, desc_.ByteWidth, shadow_.data(), GL_STREAM_DRAW));
     ++context_->counters.bufferUploads;

@@ -2,7 +2,8 @@
 // CPU copy that Unmap hands to GL with glBufferData, which gives the buffer
 // new storage: a discard never waits for draws still reading the old data.
 // Vertex buffers keep that copy too, so that draw merging can read what a
-// draw's vertices are.
+// draw's vertices are. A staging buffer is that copy alone: nothing can bind
+// it, so it has no GL object.
 #pragma once
 
 #include <vector>
@@ -11,17 +12,17 @@
 
 namespace d3d10gl {
 
-class Buffer final : public DeviceChild<ID3D10Buffer> {
+class Buffer final : public DeviceChild<ID3D10Buffer, IID_ID3D10Resource, IID_ID3D10Buffer> {
 public:
     static HRESULT Create(const std::shared_ptr<GlContext>& context, const D3D10_BUFFER_DESC* desc,
                           const D3D10_SUBRESOURCE_DATA* initialData, ID3D10Buffer** buffer);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
     void GetType(D3D10_RESOURCE_DIMENSION* dimension) override;
     HRESULT Map(D3D10_MAP mapType, UINT mapFlags, void** data) override;
     void Unmap() override;
     void GetDesc(D3D10_BUFFER_DESC* desc) override;
 
+    // 0 for a staging buffer.
     GLuint Name() const { return name_; }
     // The bytes GL holds, or null where they are not known here (no initial
     // data, or mapped right now).

@@ -10,15 +10,14 @@ namespace {
 
 HRESULT CheckSwapChainDesc(const DXGI_SWAP_CHAIN_DESC& desc) {
     if (desc.BufferDesc.Format != DXGI_FORMAT_R8G8B8A8_UNORM || desc.BufferCount == 0 ||
-        desc.BufferCount > 16 || desc.SampleDesc.Count == 0)
+        desc.BufferCount > 16)
         return E_INVALIDARG;
     if (desc.SwapEffect != DXGI_SWAP_EFFECT_DISCARD && desc.SwapEffect != DXGI_SWAP_EFFECT_SEQUENTIAL)
         return E_INVALIDARG;
     if (desc.BufferDesc.Width > d3d10gl::kMaxTextureSize ||
         desc.BufferDesc.Height > d3d10gl::kMaxTextureSize)
         return E_INVALIDARG;
-    if (desc.SampleDesc.Count != 1 || desc.SampleDesc.Quality != 0) return E_NOTIMPL;
-    return S_OK;
+    return d3d10gl::CheckSampleDesc(desc.SampleDesc);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 //     adapter, with a swap chain of R8G8B8A8_UNORM on a window of win32/.
 //   - Buffers: vertex, index and constant; default, immutable and dynamic
 //     usage; Map with WRITE_DISCARD (never waits: storage is renamed) and
-//     WRITE_NO_OVERWRITE.
+//     WRITE_NO_OVERWRITE; staging buffers in CPU memory, mapped to read and
+//     write.
 //   - 2D textures of R8G8B8A8_UNORM with any mip count, D24_UNORM_S8_UINT
 //     depth-stencil textures of one level; render-target, depth-stencil and
 //     shader-resource views of them.
@@ -18,8 +19,10 @@
 //     clears, Draw and DrawIndexed (32-bit indices), ClearState, Present.
 //   - State reaches GL lazily, at the next draw, and only where it differs.
 // What it refuses with E_NOTIMPL (valid Direct3D 10, not made here):
-//   - multisampling (sample count other than 1, or a quality level);
-//   - staging resources; buffers bound as shader resources or stream output;
+//   - multisampling (2, 4 or 8 samples);
+//   - staging textures; buffers bound as shader resources or stream output;
+//   - texture formats other than R8G8B8A8_UNORM and D24_UNORM_S8_UINT among
+//     those declared here and the other depth formats (D32_FLOAT...);
 //   - texture arrays, dynamic or misc-flagged textures, depth-stencil
 //     textures with mips or initial data;
 //   - views of a mip level other than 0, or of part of the chain.
@@ -86,11 +89,13 @@ enum DXGI_FORMAT : UINT {
     DXGI_FORMAT_R32G32B32A32_FLOAT = 2,
     DXGI_FORMAT_R32G32B32_FLOAT = 6,
     DXGI_FORMAT_R32G32_FLOAT = 16,
+    DXGI_FORMAT_D32_FLOAT_S8X24_UINT = 20,
     DXGI_FORMAT_R8G8B8A8_UNORM = 28,
     DXGI_FORMAT_D32_FLOAT = 40,
     DXGI_FORMAT_R32_FLOAT = 41,
     DXGI_FORMAT_R32_UINT = 42,
     DXGI_FORMAT_D24_UNORM_S8_UINT = 45,
+    DXGI_FORMAT_D16_UNORM = 55,
     DXGI_FORMAT_R16_UINT = 57,
 };
 

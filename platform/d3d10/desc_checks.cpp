@@ -11,9 +11,14 @@ constexpr UINT kKnownBindFlags = D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUF
                                  D3D10_BIND_DEPTH_STENCIL;
 constexpr UINT kKnownCpuFlags = D3D10_CPU_ACCESS_WRITE | D3D10_CPU_ACCESS_READ;
 
-// Usage against CPU access, the same rules for buffers and textures.
-HRESULT CheckUsage(D3D10_USAGE usage, UINT cpuAccess, bool hasData) {
+// D3D10's largest texture array.
+constexpr UINT kMaxArraySize = 512;
+
+// Usage against CPU access and binding, the same rules for buffers and textures.
+HRESULT CheckUsage(D3D10_USAGE usage, UINT cpuAccess, UINT bind, bool hasData) {
     if (cpuAccess & ~kKnownCpuFlags) return E_INVALIDARG;
+    // A staging resource has no place in the pipeline.
+    if (usage == D3D10_USAGE_STAGING && bind != 0) return E_INVALIDARG;
     switch (usage) {
     case D3D10_USAGE_DEFAULT:
         return cpuAccess == 0 ? S_OK : E_INVALIDARG;
@@ -22,7 +27,7 @@ HRESULT CheckUsage(D3D10_USAGE usage, UINT cpuAccess, bool hasData) {
     case D3D10_USAGE_DYNAMIC:
         return cpuAccess == D3D10_CPU_ACCESS_WRITE ? S_OK : E_INVALIDARG;
     case D3D10_USAGE_STAGING:
-        return cpuAccess != 0 ? E_NOTIMPL : E_INVALIDARG;
+        return cpuAccess != 0 ? S_OK : E_INVALIDARG;
     }
     return E_INVALIDARG;
 }
@@ -39,6 +44,26 @@ bool IsAlphaBlend(D3D10_BLEND blend) {
 
 bool IsBlendOp(D3D10_BLEND_OP op) { return op >= D3D10_BLEND_OP_ADD && op <= D3D10_BLEND_OP_MAX; }
 
+bool IsDepthFormat(DXGI_FORMAT format) {
+    return format == DXGI_FORMAT_D24_UNORM_S8_UINT || format == DXGI_FORMAT_D32_FLOAT ||
+           format == DXGI_FORMAT_D32_FLOAT_S8X24_UINT || format == DXGI_FORMAT_D16_UNORM;
+}
+
+// Colour formats of D3D10 textures that are declared here but not made.
+bool IsOtherColourFormat(DXGI_FORMAT format) {
+    switch (format) {
+    case DXGI_FORMAT_R32G32B32A32_FLOAT:
+    case DXGI_FORMAT_R32G32B32_FLOAT:
+    case DXGI_FORMAT_R32G32_FLOAT:
+    case DXGI_FORMAT_R32_FLOAT:
+    case DXGI_FORMAT_R32_UINT:
+    case DXGI_FORMAT_R16_UINT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 BOOL Bool(BOOL value) { return value ? TRUE : FALSE; }
 
 }  // namespace
@@ -53,17 +78,25 @@ UINT FullMipCount(UINT width, UINT height) {
     return levels;
 }
 
+HRESULT CheckSampleDesc(const DXGI_SAMPLE_DESC& sample) {
+    if (sample.Count == 1) return sample.Quality == 0 ? S_OK : E_INVALIDARG;
+    if (sample.Count == 2 || sample.Count == 4 || sample.Count == 8) return E_NOTIMPL;
+    return E_INVALIDARG;
+}
+
 HRESULT CheckBufferDesc(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData) {
     if (desc == nullptr || desc->ByteWidth == 0 || desc->ByteWidth > kMaxBufferBytes) return E_INVALIDARG;
     if (initialData != nullptr && initialData->pSysMem == nullptr) return E_INVALIDARG;
     UINT bind = desc->BindFlags;
-    if (bind == 0 || (bind & ~kKnownBindFlags)) return E_INVALIDARG;
+    if (bind & ~kKnownBindFlags) return E_INVALIDARG;
+    // A buffer that is not staging is made to be bound.
+    if (bind == 0 && desc->Usage != D3D10_USAGE_STAGING) return E_INVALIDARG;
     if (bind & (D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL)) return E_INVALIDARG;
     if ((bind & D3D10_BIND_CONSTANT_BUFFER) &&
         (bind != D3D10_BIND_CONSTANT_BUFFER || desc->ByteWidth % 16 != 0))
         return E_INVALIDARG;
     if (desc->MiscFlags != 0) return E_INVALIDARG;
-    HRESULT usage = CheckUsage(desc->Usage, desc->CPUAccessFlags, initialData != nullptr);
+    HRESULT usage = CheckUsage(desc->Usage, desc->CPUAccessFlags, bind, initialData != nullptr);
     if (FAILED(usage)) return usage;
     if (bind & (D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_STREAM_OUTPUT)) return E_NOTIMPL;
     return S_OK;
@@ -74,25 +107,27 @@ HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESO
     if (desc == nullptr || mipLevels == nullptr) return E_INVALIDARG;
     if (desc->Width == 0 || desc->Height == 0 || desc->Width > kMaxTextureSize || desc->Height > kMaxTextureSize)
         return E_INVALIDARG;
-    if (desc->ArraySize == 0 || desc->SampleDesc.Count == 0) return E_INVALIDARG;
+    if (desc->ArraySize == 0 || desc->ArraySize > kMaxArraySize) return E_INVALIDARG;
+    HRESULT samples = CheckSampleDesc(desc->SampleDesc);
+    if (samples == E_INVALIDARG) return samples;
     UINT fullChain = FullMipCount(desc->Width, desc->Height);
     UINT levels = desc->MipLevels == 0 ? fullChain : desc->MipLevels;
     if (levels > fullChain) return E_INVALIDARG;
+    if (desc->SampleDesc.Count > 1 && levels != 1) return E_INVALIDARG;  // samples have no mips
     UINT bind = desc->BindFlags;
     if (bind & ~kKnownBindFlags) return E_INVALIDARG;
     if (bind & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER))
         return E_INVALIDARG;
-    switch (desc->Format) {
-    case DXGI_FORMAT_R8G8B8A8_UNORM:
-        if (bind & D3D10_BIND_DEPTH_STENCIL) return E_INVALIDARG;
-        break;
-    case DXGI_FORMAT_D24_UNORM_S8_UINT:
+    bool madeHere = desc->Format == DXGI_FORMAT_R8G8B8A8_UNORM || desc->Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    if (IsDepthFormat(desc->Format)) {
+        // A depth format is sampled only through a typeless one.
         if (bind != D3D10_BIND_DEPTH_STENCIL) return E_INVALIDARG;
-        break;
-    default:
+    } else if (desc->Format == DXGI_FORMAT_R8G8B8A8_UNORM || IsOtherColourFormat(desc->Format)) {
+        if (bind & D3D10_BIND_DEPTH_STENCIL) return E_INVALIDARG;
+    } else {
         return E_INVALIDARG;
     }
-    HRESULT usage = CheckUsage(desc->Usage, desc->CPUAccessFlags, initialData != nullptr);
+    HRESULT usage = CheckUsage(desc->Usage, desc->CPUAccessFlags, bind, initialData != nullptr);
     if (FAILED(usage)) return usage;
     if (initialData != nullptr) {
         for (UINT level = 0; level < levels; ++level) {
@@ -103,8 +138,9 @@ HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESO
         }
     }
     // Valid for D3D10, not made by this layer.
-    if (desc->ArraySize != 1 || desc->SampleDesc.Count != 1 || desc->SampleDesc.Quality != 0) return E_NOTIMPL;
-    if (desc->Usage == D3D10_USAGE_DYNAMIC || desc->MiscFlags != 0) return E_NOTIMPL;
+    if (!madeHere || FAILED(samples) || desc->ArraySize != 1) return E_NOTIMPL;
+    if (desc->Usage == D3D10_USAGE_DYNAMIC || desc->Usage == D3D10_USAGE_STAGING || desc->MiscFlags != 0)
+        return E_NOTIMPL;
     if (desc->Format == DXGI_FORMAT_D24_UNORM_S8_UINT && (levels != 1 || initialData != nullptr)) return E_NOTIMPL;
     *mipLevels = levels;
     return S_OK;
@@ -112,8 +148,9 @@ HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESO
 
 HRESULT CheckBlendDesc(const D3D10_BLEND_DESC* desc) {
     if (desc == nullptr) return E_INVALIDARG;
-    if (!IsBlend(desc->SrcBlend) || !IsBlend(desc->DestBlend) || !IsAlphaBlend(desc->SrcBlendAlpha) ||
-        !IsAlphaBlend(desc->DestBlendAlpha) || !IsBlendOp(desc->BlendOp) || !IsBlendOp(desc->BlendOpAlpha))
+    D3D10_BLEND_DESC normal = NormalizeBlendDesc(*desc);
+    if (!IsBlend(normal.SrcBlend) || !IsBlend(normal.DestBlend) || !IsAlphaBlend(normal.SrcBlendAlpha) ||
+        !IsAlphaBlend(normal.DestBlendAlpha) || !IsBlendOp(normal.BlendOp) || !IsBlendOp(normal.BlendOpAlpha))
         return E_INVALIDARG;
     for (UINT8 mask : desc->RenderTargetWriteMask)
         if (mask > D3D10_COLOR_WRITE_ENABLE_ALL) return E_INVALIDARG;

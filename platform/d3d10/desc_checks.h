@@ -14,12 +14,18 @@ constexpr UINT kMaxBufferBytes = 128u << 20;
 
 UINT FullMipCount(UINT width, UINT height);
 
+// Sample count and quality of a texture or swap chain: one sample is made,
+// the counts hardware offers are valid but not made, the rest invalid.
+HRESULT CheckSampleDesc(const DXGI_SAMPLE_DESC& sample);
+
 HRESULT CheckBufferDesc(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData);
 
 // On success *mipLevels is the real level count (MipLevels 0 = full chain).
 HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData,
                            UINT* mipLevels);
 
+// Factors and operations are checked only where blending is on: elsewhere
+// they are normalised away, as Windows does.
 HRESULT CheckBlendDesc(const D3D10_BLEND_DESC* desc);
 HRESULT CheckRasterizerDesc(const D3D10_RASTERIZER_DESC* desc);
 

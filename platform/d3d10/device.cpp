@@ -14,6 +14,12 @@ T* Ours(Interface* object, const std::shared_ptr<GlContext>& context) {
     return ours != nullptr && ours->SharedContext() == context ? ours : nullptr;
 }
 
+// A staging buffer has no place in the pipeline: binding it binds nothing.
+Buffer* Bindable(ID3D10Buffer* buffer, const std::shared_ptr<GlContext>& context) {
+    Buffer* ours = Ours<Buffer>(buffer, context);
+    return ours != nullptr && ours->Name() != 0 ? ours : nullptr;
+}
+
 template <class T>
 void Hand(T* object, T** out) {
     if (out == nullptr) return;
@@ -24,8 +30,7 @@ void Hand(T* object, T** out) {
 }  // namespace
 
 Device::Device(std::shared_ptr<GlContext> context) : context_(std::move(context)) {
-    context_->device = this;
-    context_->glDevice = this;
+    context_->AttachDevice(this, this);
     const char* merging = std::getenv("SHOW_DRAW_MERGING");
     merging_ = !(merging != nullptr && std::strcmp(merging, "0") == 0);
 }
@@ -33,25 +38,7 @@ Device::Device(std::shared_ptr<GlContext> context) : context_(std::move(context)
 Device::~Device() {
     FlushDraws();
     ClearState();
-    context_->glDevice = nullptr;
-    context_->device = nullptr;
-}
-
-HRESULT Device::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown) {
-        *object = static_cast<ID3D10Device*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Device::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
+    context_->AttachDevice(nullptr, nullptr);
 }
 
 // ---- Creation ---------------------------------------------------------------
@@ -154,7 +141,7 @@ void Device::IASetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer* 
     if (startSlot >= kVertexSlots || bufferCount > kVertexSlots - startSlot) return;
     for (UINT i = 0; i < bufferCount; ++i) {
         VertexBinding& binding = bound_.vertexBuffers[startSlot + i];
-        Buffer* buffer = buffers != nullptr ? Ours<Buffer>(buffers[i], context_) : nullptr;
+        Buffer* buffer = buffers != nullptr ? Bindable(buffers[i], context_) : nullptr;
         UINT stride = strides != nullptr ? strides[i] : 0;
         UINT offset = offsets != nullptr ? offsets[i] : 0;
         if (binding.buffer == buffer && binding.stride == stride && binding.offset == offset) continue;
@@ -177,7 +164,7 @@ void Device::IAGetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer**
 }
 
 void Device::IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) {
-    Rebind(bound_.indexBuffer, Ours<Buffer>(buffer, context_));
+    Rebind(bound_.indexBuffer, Bindable(buffer, context_));
     bound_.indexFormat = format;
     bound_.indexOffset = offset;
 }
@@ -273,19 +260,17 @@ void Device::UploadUniformBuffer(uint32_t glBuffer, const void* data, size_t siz
     if (glBuffer == 0 || !context_->Use()) return;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (merging_ && bytes != nullptr) {
-        std::vector<uint8_t>& wanted = context_->uniformWanted[glBuffer];
-        if (wanted.size() == size && std::equal(wanted.begin(), wanted.end(), bytes)) {
+        if (uniforms_.Wants(glBuffer, bytes, size)) {
             ++context_->counters.uploadsSkipped;
             return;
         }
         // Held draws read the old bytes. The new ones reach GL with the
         // first draw that reads them (ApplyShaderInputs).
         FlushDraws();
-        wanted.assign(bytes, bytes + size);
+        uniforms_.Want(glBuffer, bytes, size);
         return;
     }
-    context_->uniformWanted.erase(glBuffer);
-    context_->uniformHeld.erase(glBuffer);
+    uniforms_.Forget(glBuffer);
     context_->cache.BindCopyWriteBuffer(glBuffer);
     GL_CALL(&context_->counters,
             glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), data, GL_STREAM_DRAW));
@@ -306,12 +291,9 @@ void Device::SetDrawMerging(bool on) {
     FlushDraws();
     // Unmerged, uniform buffers hold what was last uploaded to them.
     if (!on && context_->Use())
-        for (const auto& [buffer, wanted] : context_->uniformWanted) {
-            auto held = context_->uniformHeld.find(buffer);
-            if (held == context_->uniformHeld.end() || held->second != wanted) SendUniformBytes(buffer, wanted);
-        }
-    context_->uniformWanted.clear();
-    context_->uniformHeld.clear();
+        uniforms_.ForEachUnsent(
+            [this](GLuint buffer, const UniformShadow::Bytes& bytes) { SendUniformBytes(buffer, bytes); });
+    uniforms_.Clear();
     merging_ = on;
 }
 
@@ -320,7 +302,7 @@ void Device::SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes) 
     GL_CALL(&context_->counters, glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()),
                                               bytes.data(), GL_STREAM_DRAW));
     ++context_->counters.bufferUploads;
-    context_->uniformHeld[buffer] = bytes;
+    uniforms_.MarkHeld(buffer, bytes);
 }
 
 }  // namespace d3d10gl

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "d3d10/draw_bindings.h"
+#include "d3d10/uniform_shadow.h"
 
 namespace d3d10gl {
 
-class Device final : public ID3D10Device, public GlDevice {
+class Device final : public ComObject<ID3D10Device>, public GlDevice {
 public:
     static constexpr int kViewports = 16;
     static constexpr int kTargets = GlStateCache::kTargets;
@@ -21,11 +22,6 @@ public:
 
     // Merging starts on unless SHOW_DRAW_MERGING=0.
     explicit Device(std::shared_ptr<GlContext> context);
-
-    // IUnknown
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
 
     // Creation
     HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initialData,
@@ -152,13 +148,13 @@ private:
     void SubmitRun();
 
     std::shared_ptr<GlContext> context_;
-    ULONG refs_ = 1;
 
     DrawBindings bound_;
     std::array<D3D10_VIEWPORT, kViewports> viewports_{};
 
     bool merging_ = true;
     bool flushing_ = false;
+    UniformShadow uniforms_;
     HeldRun run_;
     HeldHalf half_;
 

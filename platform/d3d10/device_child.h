@@ -1,62 +1,53 @@
-// Reference counting and the device link shared by every object a device
-// makes. Children keep the GL context alive, not the device itself, so the
-// device may be released first.
+// What every object a device makes shares: the COM counts, a public
+// reference on the device while the program holds the object (so the
+// device's count rises with each object made, as on Windows), and the GL
+// context, which outlives the device for objects freed in its destructor.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
 
+#include "d3d10/com_object.h"
 #include "d3d10/gl_context.h"
 
 namespace d3d10gl {
 
-template <class Interface>
-class DeviceChild : public Interface {
-public:
-    explicit DeviceChild(std::shared_ptr<GlContext> context) : context_(std::move(context)) {}
+template <class Interface, const IID&... ids>
+class DeviceChild : public ComObject<Interface, ids...> {
+    using Base = ComObject<Interface, ids...>;
 
-    ULONG AddRef() override { return ++refs_; }
+public:
+    explicit DeviceChild(std::shared_ptr<GlContext> context)
+        : context_(std::move(context)), device_(context_->OwnerDevice()) {
+        if (device_ != nullptr) device_->AddRef();  // for the first public reference
+    }
+
+    ULONG AddRef() override {
+        ULONG count = Base::AddRef();
+        if (count == 1 && device_ != nullptr) device_->AddRef();
+        return count;
+    }
     ULONG Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
+        ID3D10Device* device = device_;  // `this` may be freed below
+        ULONG count = Base::Release();
+        if (count == 0 && device != nullptr) device->Release();
+        return count;
     }
     void GetDevice(ID3D10Device** device) override {
         if (device == nullptr) return;
-        *device = context_->device;
-        if (*device != nullptr) (*device)->AddRef();
+        *device = device_;
+        if (device_ != nullptr) device_->AddRef();
     }
 
     GlContext& Context() const { return *context_; }
     const std::shared_ptr<GlContext>& SharedContext() const { return context_; }
 
 protected:
-    HRESULT QueryAmong(REFIID riid, void** object, std::initializer_list<IID> ids) {
-        if (object == nullptr) return E_POINTER;
-        for (const IID& id : ids) {
-            if (riid == id) {
-                *object = static_cast<Interface*>(this);
-                AddRef();
-                return S_OK;
-            }
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
     std::shared_ptr<GlContext> context_;
 
 private:
-    ULONG refs_ = 1;
+    // Alive while the program holds this object; otherwise only the device's
+    // own bindings hold it, and the device unbinds it before it goes.
+    ID3D10Device* device_;
 };
-
-// Swaps a held reference for another, taking the new one first.
-template <class T>
-void Rebind(T*& slot, T* value) {
-    if (slot == value) return;
-    if (value != nullptr) value->AddRef();
-    if (slot != nullptr) slot->Release();
-    slot = value;
-}
 
 }  // namespace d3d10gl

@@ -192,18 +192,13 @@ void Device::ApplyShaderInputs(const DrawBindings& state) {
 
 void Device::ApplyUniformBuffer(GLuint index, GLuint buffer) {
     GlStateCache& cache = context_->cache;
-    auto wanted = merging_ && buffer != 0 ? context_->uniformWanted.find(buffer) : context_->uniformWanted.end();
-    if (wanted != context_->uniformWanted.end()) {
+    const UniformShadow::Bytes* wanted = merging_ && buffer != 0 ? uniforms_.Wanted(buffer) : nullptr;
+    if (wanted != nullptr) {
         // A shader reading the same bytes from another buffer reads the same
         // values: the many instances of one effect set one matrix.
         GLuint bound = 0;
-        if (cache.BoundUniformBuffer(index, &bound) && bound != 0) {
-            auto held = context_->uniformHeld.find(bound);
-            if (held != context_->uniformHeld.end() && held->second == wanted->second) return;
-        }
-        auto held = context_->uniformHeld.find(buffer);
-        if (held == context_->uniformHeld.end() || held->second != wanted->second)
-            SendUniformBytes(buffer, wanted->second);
+        if (cache.BoundUniformBuffer(index, &bound) && bound != 0 && uniforms_.Holds(bound, *wanted)) return;
+        if (!uniforms_.Holds(buffer, *wanted)) SendUniformBytes(buffer, *wanted);
     }
     cache.BindUniformBufferBase(index, buffer);
 }

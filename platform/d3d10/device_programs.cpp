@@ -172,8 +172,7 @@ void Device::DeleteUniformBuffers(uint32_t count, const uint32_t* buffers) {
     for (uint32_t i = 0; i < count; ++i) {
         for (GLuint& bound : bound_.uniformBuffers)
             if (bound == buffers[i]) bound = 0;
-        context_->uniformWanted.erase(buffers[i]);
-        context_->uniformHeld.erase(buffers[i]);
+        uniforms_.Forget(buffers[i]);
     }
     if (!context_->Use()) return;
     for (uint32_t i = 0; i < count; ++i) context_->cache.ForgetBuffer(buffers[i]);

@@ -36,13 +36,13 @@ bool DrawBindings::SameExceptRasterizer(const DrawBindings& o) const {
 
 void DrawBindings::Retain() const {
     ForEachObject(*this, [](auto* object) {
-        if (object != nullptr) object->AddRef();
+        if (object != nullptr) object->AddRefPrivate();
     });
 }
 
 void DrawBindings::Drop() const {
     ForEachObject(*this, [](auto* object) {
-        if (object != nullptr) object->Release();
+        if (object != nullptr) object->ReleasePrivate();
     });
 }
 

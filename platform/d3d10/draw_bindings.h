@@ -1,14 +1,13 @@
 // What a draw reads of the device's recorded state. A draw held for merging
-// keeps its own copy, with a reference on every object it names, so that the
+// keeps its own copy, with a private reference on every object it names, so that the
 // bindings made after it can neither change nor free what it will draw with.
 #pragma once
 
 #include <array>
 
-#include "d3d10/blend_state.h"
 #include "d3d10/buffer.h"
 #include "d3d10/input_layout.h"
-#include "d3d10/rasterizer_state.h"
+#include "d3d10/state_object.h"
 #include "d3d10/views.h"
 
 namespace d3d10gl {
@@ -57,7 +56,7 @@ struct DrawBindings {
         return rasterizerState == other.rasterizerState && SameExceptRasterizer(other);
     }
 
-    // One reference on every object named, taken or given back.
+    // One private reference on every object named, taken or given back.
     void Retain() const;
     void Drop() const;
 };

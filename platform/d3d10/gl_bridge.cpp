@@ -19,7 +19,7 @@ std::weak_ptr<const void> TextureLiveness(ID3D10Texture2D* texture) {
 
 bool TextureBelongsTo(ID3D10Texture2D* texture, ID3D10Device* device) {
     auto* ours = dynamic_cast<Texture2D*>(texture);
-    return ours != nullptr && ours->Context().device == device;
+    return ours != nullptr && ours->Context().OwnerDevice() == device;
 }
 
 }  // namespace d3d10gl

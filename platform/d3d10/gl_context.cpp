@@ -102,8 +102,6 @@ bool GlContext::Use() {
 
 void GlContext::DeleteBuffer(GLuint buffer, uint64_t serial) {
     FlushDraws();
-    uniformWanted.erase(buffer);
-    uniformHeld.erase(buffer);
     if (!Use()) return;
     vertexArrays.ForgetSerial(cache, serial);
     vertexArrays.ForgetElementBuffer(buffer);
@@ -125,6 +123,11 @@ void GlContext::ForgetInputLayout(uint64_t serial) {
     FlushDraws();
     if (!Use()) return;
     vertexArrays.ForgetSerial(cache, serial);
+}
+
+ID3D10DeviceChild* GlContext::FindSharedState(const std::string& key) const {
+    auto found = sharedStates_.find(key);
+    return found != sharedStates_.end() ? found->second : nullptr;
 }
 
 void GlContext::ForgetState() {

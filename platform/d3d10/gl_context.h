@@ -6,8 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "d3d10/d3d10.h"
 #include "d3d10/framebuffer.h"
@@ -43,27 +41,29 @@ public:
     // Sends the device's held draws to GL: before GL objects they may read change
     // or go away.
     void FlushDraws() {
-        if (glDevice != nullptr) glDevice->FlushDraws();
+        if (glDevice_ != nullptr) glDevice_->FlushDraws();
     }
 
+    // The device while it lives (not a reference): set by it, cleared as it goes.
+    void AttachDevice(ID3D10Device* device, GlDevice* glDevice) {
+        device_ = device;
+        glDevice_ = glDevice;
+    }
+    ID3D10Device* OwnerDevice() const { return device_; }
+
+    // Identical state descriptions share one object: `key` is the normalised
+    // description's bytes. States remove themselves as they are freed.
+    ID3D10DeviceChild* FindSharedState(const std::string& key) const;
+    void AddSharedState(const std::string& key, ID3D10DeviceChild* state) { sharedStates_.emplace(key, state); }
+    void RemoveSharedState(const std::string& key) { sharedStates_.erase(key); }
+
+    // The context's parts, each keeping its own state behind its methods.
     GlCounters counters;
     GlStateCache cache{&counters};
     VertexArrayCache vertexArrays;
     Framebuffer drawTarget;    // the bound render targets
     Framebuffer colorScratch;  // clears, read-back and present of any colour view
     Framebuffer depthScratch;  // clears of any depth-stencil view
-
-    // The device while it lives (not a reference).
-    ID3D10Device* device = nullptr;
-    GlDevice* glDevice = nullptr;
-    // While merging, uniform uploads are made lazily: the bytes the effect
-    // layer last gave each uniform buffer, and the bytes GL holds in it.
-    std::unordered_map<GLuint, std::vector<uint8_t>> uniformWanted;
-    std::unordered_map<GLuint, std::vector<uint8_t>> uniformHeld;
-
-    // Identical state descriptions share one object: normalised description
-    // bytes -> the live state. States remove themselves when released.
-    std::map<std::string, ID3D10DeviceChild*> sharedStates;
 
 private:
     GlContext() = default;
@@ -73,6 +73,9 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool windowGone_ = false;
     uint64_t serial_ = 0;
+    ID3D10Device* device_ = nullptr;
+    GlDevice* glDevice_ = nullptr;
+    std::map<std::string, ID3D10DeviceChild*> sharedStates_;
 };
 
 }  // namespace d3d10gl

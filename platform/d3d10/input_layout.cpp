@@ -79,6 +79,4 @@ InputLayout::InputLayout(std::shared_ptr<GlContext> context, std::vector<VertexA
 
 InputLayout::~InputLayout() { context_->ForgetInputLayout(serial_); }
 
-HRESULT InputLayout::QueryInterface(REFIID riid, void** object) { return QueryAmong(riid, object, {IID_IUnknown}); }
-
 }  // namespace d3d10gl

@@ -24,8 +24,6 @@ class InputLayout final : public DeviceChild<ID3D10InputLayout> {
 public:
     InputLayout(std::shared_ptr<GlContext> context, std::vector<VertexAttrib> attribs, int position = -1);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-
     const std::vector<VertexAttrib>& Attribs() const { return attribs_; }
     uint32_t SlotMask() const { return slotMask_; }
     uint64_t Serial() const { return serial_; }

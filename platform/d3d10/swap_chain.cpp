@@ -80,28 +80,13 @@ HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXG
 SwapChain::SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D* backBuffer)
     : device_(device), desc_(desc), backBuffer_(backBuffer) {
     device_->AddRef();
+    backBuffer_->AddRefPrivate();
+    backBuffer_->Release();  // the one Create made
 }
 
 SwapChain::~SwapChain() {
-    backBuffer_->Release();
+    backBuffer_->ReleasePrivate();
     device_->Release();
-}
-
-HRESULT SwapChain::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown) {
-        *object = static_cast<IUnknown*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG SwapChain::Release() {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
 }
 
 HRESULT SwapChain::GetBuffer(UINT buffer, REFIID riid, void** surface) {

@@ -7,14 +7,11 @@
 
 namespace d3d10gl {
 
-class SwapChain final : public IDXGISwapChain {
+class SwapChain final : public ComObject<IDXGISwapChain> {
 public:
     // Takes a reference to the device; the back buffer is made here.
     static HRESULT Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
     HRESULT Present(UINT syncInterval, UINT flags) override;
     HRESULT GetBuffer(UINT buffer, REFIID riid, void** surface) override;
     HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override;
@@ -25,8 +22,7 @@ private:
 
     Device* device_;
     DXGI_SWAP_CHAIN_DESC desc_;
-    Texture2D* backBuffer_;
-    ULONG refs_ = 1;
+    Texture2D* backBuffer_;  // a private reference: GetBuffer hands out public ones
 };
 
 }  // namespace d3d10gl

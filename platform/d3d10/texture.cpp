@@ -79,10 +79,6 @@ Texture2D::~Texture2D() {
     if (name_ != 0) context_->DeleteTexture(name_);
 }
 
-HRESULT Texture2D::QueryInterface(REFIID riid, void** object) {
-    return QueryAmong(riid, object, {IID_IUnknown, IID_ID3D10Resource, IID_ID3D10Texture2D});
-}
-
 void Texture2D::GetType(D3D10_RESOURCE_DIMENSION* dimension) {
     if (dimension != nullptr) *dimension = D3D10_RESOURCE_DIMENSION_TEXTURE2D;
 }

@@ -6,12 +6,11 @@
 
 namespace d3d10gl {
 
-class Texture2D final : public DeviceChild<ID3D10Texture2D> {
+class Texture2D final : public DeviceChild<ID3D10Texture2D, IID_ID3D10Resource, IID_ID3D10Texture2D> {
 public:
     static HRESULT Create(const std::shared_ptr<GlContext>& context, const D3D10_TEXTURE2D_DESC* desc,
                           const D3D10_SUBRESOURCE_DATA* initialData, Texture2D** texture);
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
     void GetType(D3D10_RESOURCE_DIMENSION* dimension) override;
     void GetDesc(D3D10_TEXTURE2D_DESC* desc) override;
 

@@ -22,38 +22,35 @@ HRESULT CheckMipSlice(UINT mipSlice, const Texture2D* texture) {
     return mipSlice == 0 ? S_OK : E_NOTIMPL;
 }
 
+// Render-target and depth-stencil views: one mip level of a 2D texture.
+template <class View, class Desc, class Out>
+HRESULT CreateTargetView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource, const Desc* desc,
+                         UINT bind, UINT dimension, Out** view) {
+    if (view == nullptr) return E_INVALIDARG;
+    *view = nullptr;
+    Texture2D* texture = TextureFor(context, resource, bind);
+    if (texture == nullptr) return E_INVALIDARG;
+    if (desc != nullptr) {
+        if (desc->ViewDimension != dimension || !FormatFits(desc->Format, texture)) return E_INVALIDARG;
+        HRESULT mip = CheckMipSlice(desc->Texture2D.MipSlice, texture);
+        if (FAILED(mip)) return mip;
+    }
+    *view = new View(context, texture);
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT CreateRenderTargetView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
                                const D3D10_RENDER_TARGET_VIEW_DESC* desc, ID3D10RenderTargetView** view) {
-    if (view == nullptr) return E_INVALIDARG;
-    *view = nullptr;
-    Texture2D* texture = TextureFor(context, resource, D3D10_BIND_RENDER_TARGET);
-    if (texture == nullptr) return E_INVALIDARG;
-    if (desc != nullptr) {
-        if (desc->ViewDimension != D3D10_RTV_DIMENSION_TEXTURE2D || !FormatFits(desc->Format, texture))
-            return E_INVALIDARG;
-        HRESULT mip = CheckMipSlice(desc->Texture2D.MipSlice, texture);
-        if (FAILED(mip)) return mip;
-    }
-    *view = new RenderTargetView(context, texture);
-    return S_OK;
+    return CreateTargetView<RenderTargetView>(context, resource, desc, D3D10_BIND_RENDER_TARGET,
+                                              D3D10_RTV_DIMENSION_TEXTURE2D, view);
 }
 
 HRESULT CreateDepthStencilView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
                                const D3D10_DEPTH_STENCIL_VIEW_DESC* desc, ID3D10DepthStencilView** view) {
-    if (view == nullptr) return E_INVALIDARG;
-    *view = nullptr;
-    Texture2D* texture = TextureFor(context, resource, D3D10_BIND_DEPTH_STENCIL);
-    if (texture == nullptr) return E_INVALIDARG;
-    if (desc != nullptr) {
-        if (desc->ViewDimension != D3D10_DSV_DIMENSION_TEXTURE2D || !FormatFits(desc->Format, texture))
-            return E_INVALIDARG;
-        HRESULT mip = CheckMipSlice(desc->Texture2D.MipSlice, texture);
-        if (FAILED(mip)) return mip;
-    }
-    *view = new DepthStencilView(context, texture);
-    return S_OK;
+    return CreateTargetView<DepthStencilView>(context, resource, desc, D3D10_BIND_DEPTH_STENCIL,
+                                              D3D10_DSV_DIMENSION_TEXTURE2D, view);
 }
 
 HRESULT CreateShaderResourceView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,

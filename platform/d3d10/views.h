@@ -1,5 +1,6 @@
 // Render-target, depth-stencil and shader-resource views of a Texture2D. A
-// view holds a reference to its texture, which keeps it alive.
+// view holds a private reference to its texture: it keeps it alive without
+// raising the count the program sees, as on Windows.
 #pragma once
 
 #include "d3d10/texture.h"
@@ -11,12 +12,9 @@ class TextureView final : public DeviceChild<Interface> {
 public:
     TextureView(std::shared_ptr<GlContext> context, Texture2D* texture)
         : DeviceChild<Interface>(std::move(context)), texture_(texture) {
-        texture_->AddRef();
+        texture_->AddRefPrivate();
     }
 
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        return this->QueryAmong(riid, object, {IID_IUnknown});
-    }
     void GetResource(ID3D10Resource** resource) override {
         if (resource == nullptr) return;
         texture_->AddRef();
@@ -27,7 +25,7 @@ public:
     GLuint TextureName() const { return texture_->Name(); }
 
 private:
-    ~TextureView() override { texture_->Release(); }
+    ~TextureView() override { texture_->ReleasePrivate(); }
 
     Texture2D* texture_;
 };

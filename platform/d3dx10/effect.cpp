@@ -95,23 +95,6 @@ Effect::~Effect() {
     device_->Release();
 }
 
-HRESULT Effect::QueryInterface(REFIID riid, void** object) {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!(riid == IID_IUnknown)) return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IUnknown*>(this);
-    return S_OK;
-}
-
-ULONG Effect::AddRef() { return ++refs_; }
-
-ULONG Effect::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT Effect::GetDevice(ID3D10Device** device) {
     if (!device) return E_INVALIDARG;
     device_->AddRef();

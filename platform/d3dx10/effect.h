@@ -2,11 +2,11 @@
 // the same file on the same device, keeps its own variable values.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "d3d10/com_object.h"
 #include "d3d10/d3d10effect.h"
 #include "d3dx10/effect_program.h"
 #include "d3dx10/effect_variables.h"
@@ -41,15 +41,11 @@ private:
     std::vector<std::unique_ptr<EffectPass>> passes_;
 };
 
-class Effect final : public ID3D10Effect {
+class Effect final : public d3d10gl::ComObject<ID3D10Effect> {
 public:
     // Holds a reference to `device` for as long as it lives. `fileName` names
     // the effect in warnings about names it lacks.
     Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared, std::string fileName);
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     BOOL IsValid() override { return TRUE; }
     HRESULT GetDevice(ID3D10Device** device) override;
@@ -68,7 +64,6 @@ public:
 private:
     ~Effect() override;
 
-    std::atomic<ULONG> refs_{1};
     ID3D10Device* device_;
     std::shared_ptr<SharedEffect> shared_;
     std::string fileName_;

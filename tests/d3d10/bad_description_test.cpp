@@ -1,5 +1,7 @@
-// Creation with bad descriptions: E_INVALIDARG and no object, never a crash.
-// Each row spoils one field of a description that is otherwise accepted.
+// Creation results as Windows gives them: E_INVALIDARG for a bad description,
+// E_NOTIMPL for a valid one this layer does not make, an object only on
+// success, never a crash. Each row changes one field of a description that
+// is otherwise accepted.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -137,6 +139,9 @@ const Case kCases[] = {
     {"BufferOfUnknownUsage", Buffer([](auto& d, auto&) { d.Usage = static_cast<D3D10_USAGE>(9); }), E_INVALIDARG},
     {"ConstantBufferOfOddSize", Buffer([](auto& d, auto&) { d.BindFlags = D3D10_BIND_CONSTANT_BUFFER; d.ByteWidth = 60; }), E_INVALIDARG},
     {"ConstantBufferAlsoVertexBuffer", Buffer([](auto& d, auto&) { d.BindFlags |= D3D10_BIND_CONSTANT_BUFFER; }), E_INVALIDARG},
+    {"StagingBufferForCpuReadAndWrite", Buffer([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.BindFlags = 0; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE; i = nullptr; }), S_OK},
+    {"StagingVertexBuffer", Buffer([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE; i = nullptr; }), E_INVALIDARG},
+    {"StagingBufferWithoutCpuAccess", Buffer([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.BindFlags = 0; i = nullptr; }), E_INVALIDARG},
     {"BufferWithMiscFlags", Buffer([](auto& d, auto&) { d.MiscFlags = D3D10_RESOURCE_MISC_GENERATE_MIPS; }), E_INVALIDARG},
 
     {"TextureOfZeroWidth", Texture([](auto& d, auto&) { d.Width = 0; }), E_INVALIDARG},
@@ -148,6 +153,15 @@ const Case kCases[] = {
     {"ColourTextureAsDepthStencil", Texture([](auto& d, auto&) { d.BindFlags = D3D10_BIND_DEPTH_STENCIL; }), E_INVALIDARG},
     {"TextureAsVertexBuffer", Texture([](auto& d, auto&) { d.BindFlags = D3D10_BIND_VERTEX_BUFFER; }), E_INVALIDARG},
     {"DepthTextureAsShaderResource", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"DepthTextureOfD32Float", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.BindFlags = D3D10_BIND_DEPTH_STENCIL; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_NOTIMPL},
+    {"DepthTextureOfD32FloatAsShaderResource", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"TextureOfFourSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {4, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_NOTIMPL},
+    {"TextureOfFifteenSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {15, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"TextureOfFourSamplesWithMips", Texture([](auto& d, auto& i) { d.SampleDesc = {4, 0}; d.MipLevels = 2; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"TextureOfOneSampleAtQualityOne", Texture([](auto& d, auto&) { d.SampleDesc = {1, 1}; }), E_INVALIDARG},
+    {"TextureArrayBeyondTheLimit", Texture([](auto& d, auto& i) { d.ArraySize = 513; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"StagingTextureForCpuRead", Texture([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.BindFlags = 0; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ; i = nullptr; }), E_NOTIMPL},
+    {"StagingTextureAsShaderResource", Texture([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ; i = nullptr; }), E_INVALIDARG},
     {"ImmutableTextureWithoutData", Texture([](auto&, auto& i) { i = nullptr; }), E_INVALIDARG},
     {"TexturePitchShorterThanARow", Texture([](auto&, auto& i) { i->SysMemPitch = 4; }), E_INVALIDARG},
 

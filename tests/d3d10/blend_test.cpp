@@ -72,5 +72,57 @@ TEST_P(BlendTest, TargetHoldsTheBlendedFragment) {
 INSTANTIATE_TEST_SUITE_P(OutputMerger, BlendTest, ::testing::ValuesIn(kBlendCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct DescCase {
+    const char* name;
+    D3D10_BLEND_DESC desc;
+    // What GetDesc gives back: colour source, destination, operation, then alpha.
+    D3D10_BLEND src, dest;
+    D3D10_BLEND_OP op;
+    D3D10_BLEND srcAlpha, destAlpha;
+    D3D10_BLEND_OP opAlpha;
+};
+
+void PrintTo(const DescCase& c, std::ostream* os) { *os << c.name; }
+
+D3D10_BLEND_DESC OnlyWriteMask() {
+    D3D10_BLEND_DESC desc{};
+    desc.RenderTargetWriteMask[0] = D3D10_COLOR_WRITE_ENABLE_ALL;
+    return desc;
+}
+
+const DescCase kDescCases[] = {
+    // Valid on Windows, which gives back blending off's own factors.
+    {"OffWithFactorsAllZero", OnlyWriteMask(), D3D10_BLEND_ONE, D3D10_BLEND_ZERO, D3D10_BLEND_OP_ADD, D3D10_BLEND_ONE,
+     D3D10_BLEND_ZERO, D3D10_BLEND_OP_ADD},
+    {"OffWithOtherFactors", Blend(false, D3D10_BLEND_SRC_ALPHA, D3D10_BLEND_INV_SRC_ALPHA), D3D10_BLEND_ONE,
+     D3D10_BLEND_ZERO, D3D10_BLEND_OP_ADD, D3D10_BLEND_ONE, D3D10_BLEND_ZERO, D3D10_BLEND_OP_ADD},
+    {"OnKeepsItsFactors", Blend(true, D3D10_BLEND_SRC_ALPHA, D3D10_BLEND_INV_SRC_ALPHA), D3D10_BLEND_SRC_ALPHA,
+     D3D10_BLEND_INV_SRC_ALPHA, D3D10_BLEND_OP_ADD, D3D10_BLEND_ONE, D3D10_BLEND_ZERO, D3D10_BLEND_OP_ADD},
+};
+
+class BlendDescTest : public GlDeviceTest, public ::testing::WithParamInterface<DescCase> {};
+
+TEST_P(BlendDescTest, GetDescGivesTheNormalisedDescription) {
+    const DescCase& c = GetParam();
+    ID3D10BlendState* state = nullptr;
+    ASSERT_EQ(device->CreateBlendState(&c.desc, &state), S_OK);
+    owned.push_back(state);
+    D3D10_BLEND_DESC got{};
+    state->GetDesc(&got);
+    EXPECT_EQ(got.SrcBlend, c.src);
+    EXPECT_EQ(got.DestBlend, c.dest);
+    EXPECT_EQ(got.BlendOp, c.op);
+    EXPECT_EQ(got.SrcBlendAlpha, c.srcAlpha);
+    EXPECT_EQ(got.DestBlendAlpha, c.destAlpha);
+    EXPECT_EQ(got.BlendOpAlpha, c.opAlpha);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(got.BlendEnable[i], c.desc.BlendEnable[i]) << "target " << i;
+        EXPECT_EQ(got.RenderTargetWriteMask[i], c.desc.RenderTargetWriteMask[i]) << "target " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputMerger, BlendDescTest, ::testing::ValuesIn(kDescCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace d3d10test

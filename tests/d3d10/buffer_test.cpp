@@ -53,6 +53,67 @@ TEST_F(DynamicBufferTest, MapRefusesWhatCannotBeMapped) {
     dynamic->Unmap();
 }
 
+// Staging buffers: CPU memory that a program maps to read and write, as on
+// Windows, for the kinds of access it asked for at creation.
+struct StagingCase {
+    const char* name;
+    UINT cpuAccess;
+    D3D10_MAP type;
+    HRESULT expected;
+};
+
+void PrintTo(const StagingCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr UINT kRead = D3D10_CPU_ACCESS_READ;
+constexpr UINT kWrite = D3D10_CPU_ACCESS_WRITE;
+
+const StagingCase kStagingCases[] = {
+    {"ReadWriteMappedToReadAndWrite", kRead | kWrite, D3D10_MAP_READ_WRITE, S_OK},
+    {"ReadWriteMappedToRead", kRead | kWrite, D3D10_MAP_READ, S_OK},
+    {"ReadWriteMappedToWrite", kRead | kWrite, D3D10_MAP_WRITE, S_OK},
+    {"ReadOnlyMappedToWrite", kRead, D3D10_MAP_WRITE, E_INVALIDARG},
+    {"ReadOnlyMappedToReadAndWrite", kRead, D3D10_MAP_READ_WRITE, E_INVALIDARG},
+    {"WriteOnlyMappedToRead", kWrite, D3D10_MAP_READ, E_INVALIDARG},
+    {"ReadWriteMappedToDiscard", kRead | kWrite, D3D10_MAP_WRITE_DISCARD, E_INVALIDARG},
+    {"ReadWriteMappedNotToOverwrite", kRead | kWrite, D3D10_MAP_WRITE_NO_OVERWRITE, E_INVALIDARG},
+};
+
+class StagingBufferTest : public GlDeviceTest, public ::testing::WithParamInterface<StagingCase> {};
+
+TEST_P(StagingBufferTest, MapsForTheAccessAskedForAtCreation) {
+    const StagingCase& c = GetParam();
+    const uint32_t initial[4] = {1, 2, 3, 4};
+    D3D10_BUFFER_DESC desc{sizeof initial, D3D10_USAGE_STAGING, 0, c.cpuAccess, 0};
+    D3D10_SUBRESOURCE_DATA data{initial, 0, 0};
+    ID3D10Buffer* buffer = nullptr;
+    ASSERT_EQ(device->CreateBuffer(&desc, &data, &buffer), S_OK);
+    owned.push_back(buffer);
+    void* mapped = reinterpret_cast<void*>(1);
+    ASSERT_EQ(buffer->Map(c.type, 0, &mapped), c.expected);
+    if (FAILED(c.expected)) {
+        EXPECT_EQ(mapped, nullptr);
+        return;
+    }
+    ASSERT_NE(mapped, nullptr);
+    if (c.type != D3D10_MAP_WRITE) EXPECT_EQ(std::memcmp(mapped, initial, sizeof initial), 0) << "the initial bytes";
+    static_cast<uint32_t*>(mapped)[0] = 99;
+    buffer->Unmap();
+    if (!(c.cpuAccess & kRead)) return;
+    ASSERT_EQ(buffer->Map(D3D10_MAP_READ, 0, &mapped), S_OK);
+    EXPECT_EQ(static_cast<uint32_t*>(mapped)[0], 99u) << "what was written before stays";
+    buffer->Unmap();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, StagingBufferTest, ::testing::ValuesIn(kStagingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DynamicBufferTest, AStagingBufferBoundForDrawingDrawsNothing) {
+    ASSERT_NE(BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, D3D10_USAGE_STAGING), nullptr);
+    SetTint(1, 1, 1, 1);
+    device->Draw(4, 0);
+    EXPECT_EQ(Pixel(kWidth / 2, kHeight / 2), (Rgba{0, 0, 0, 255}));
+}
+
 struct IndexCase {
     const char* name;
     UINT firstVertex;  // where the quad's four vertices start in the buffer

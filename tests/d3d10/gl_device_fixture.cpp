@@ -52,8 +52,11 @@ void GlDeviceTest::TearDown() {
 
 ID3D10Buffer* GlDeviceTest::BindVertices(const std::vector<Vertex>& vertices, D3D10_PRIMITIVE_TOPOLOGY topology,
                                          D3D10_USAGE usage) {
-    D3D10_BUFFER_DESC desc{static_cast<UINT>(vertices.size() * sizeof(Vertex)), usage, D3D10_BIND_VERTEX_BUFFER,
-                           usage == D3D10_USAGE_DYNAMIC ? static_cast<UINT>(D3D10_CPU_ACCESS_WRITE) : 0u, 0};
+    UINT cpuAccess = usage == D3D10_USAGE_DYNAMIC   ? static_cast<UINT>(D3D10_CPU_ACCESS_WRITE)
+                     : usage == D3D10_USAGE_STAGING ? static_cast<UINT>(D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE)
+                                                    : 0u;
+    UINT bind = usage == D3D10_USAGE_STAGING ? 0u : static_cast<UINT>(D3D10_BIND_VERTEX_BUFFER);
+    D3D10_BUFFER_DESC desc{static_cast<UINT>(vertices.size() * sizeof(Vertex)), usage, bind, cpuAccess, 0};
     D3D10_SUBRESOURCE_DATA data{vertices.data(), 0, 0};
     ID3D10Buffer* buffer = nullptr;
     EXPECT_EQ(device->CreateBuffer(&desc, &data, &buffer), S_OK);

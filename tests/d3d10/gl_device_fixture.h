@@ -35,7 +35,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Vertex buffer bound to slot 0 with the fixed layout, topology set.
+    // Vertex buffer bound to slot 0 with the fixed layout, topology set. A
+    // staging one (no bind flags, CPU read and write) is bound as well.
     ID3D10Buffer* BindVertices(const std::vector<Vertex>& vertices, D3D10_PRIMITIVE_TOPOLOGY topology,
                                D3D10_USAGE usage = D3D10_USAGE_IMMUTABLE);
     void SetTint(float r, float g, float b, float a);

@@ -115,8 +115,9 @@ TEST_F(StateCacheTest, GetCallsHandOutAReference) {
     ID3D10RasterizerState* got = nullptr;
     device->RSGetState(&got);
     ASSERT_EQ(got, frontCw);
-    // Ours (1) + the device's binding (1) + the one just handed out (1).
-    EXPECT_EQ(got->AddRef(), 4u);
+    // Ours (1) + the one just handed out (1) + this one: the binding holds
+    // none that a program can see.
+    EXPECT_EQ(got->AddRef(), 3u);
     got->Release();
     got->Release();
 }
