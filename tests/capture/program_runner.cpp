@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,7 @@ ProgramResult Reap(pid_t pid, const std::string& outPath, const std::string& err
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
@@ -89,9 +91,9 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<st
     return Reap(pid, outPath, errPath);
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& args)
+RunningProgram::RunningProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
     : outPath_(TempName("out")), errPath_(TempName("err")) {
-    pid_ = Spawn(args, {}, outPath_, errPath_);
+    pid_ = Spawn(args, env, outPath_, errPath_);
 }
 
 RunningProgram::~RunningProgram() {
@@ -110,6 +112,24 @@ ProgramResult RunningProgram::Wait() {
     result = Reap(pid_, outPath_, errPath_);
     pid_ = -1;
     return result;
+}
+
+ProgramResult RunningProgram::Wait(double seconds, bool* timedOut) {
+    *timedOut = false;
+    if (pid_ <= 0) return ProgramResult();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    siginfo_t info{};
+    while (std::chrono::steady_clock::now() < deadline) {
+        info.si_pid = 0;
+        // WNOWAIT: Reap collects the exit.
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid != 0) {
+            return Wait();
+        }
+        usleep(5 * 1000);
+    }
+    *timedOut = true;
+    kill(pid_, SIGKILL);
+    return Wait();
 }
 
 ScratchDir::ScratchDir() {

@@ -10,6 +10,7 @@ namespace capture_test {
 
 struct ProgramResult {
     int exitCode = -1;  // -1 when it could not run or was killed
+    int signal = 0;     // the signal that killed it, 0 when it exited
     std::string out;
     std::string err;
 };
@@ -20,11 +21,15 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<st
 // A program running beside the test, for signalling it mid-way.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::vector<std::string>& args);
+    explicit RunningProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
     ~RunningProgram();  // waits for it
     bool Started() const { return pid_ > 0; }
+    int Pid() const { return pid_; }
     void Signal(int signalNumber);
     ProgramResult Wait();
+    // Waits at most `seconds`; a program still running then is killed, and
+    // `*timedOut` says so.
+    ProgramResult Wait(double seconds, bool* timedOut);
 
 private:
     int pid_ = -1;

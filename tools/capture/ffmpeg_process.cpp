@@ -3,11 +3,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +36,32 @@ std::string FindOnPath(const std::string& program) {
     return "";
 }
 
+namespace {
+
+// A line of ffmpeg's that tells something, or empty: its summaries and
+// repeat counts do not.
+std::string TellingLine(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == ' ' || line[0] == '\t' || line == "Conversion failed!") return "";
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    }
+    constexpr size_t kLongest = 300;
+    if (line.size() > kLongest) line = line.substr(0, kLongest) + "...";
+    return line;
+}
+
+// dup2 onto itself would keep close-on-exec.
+void MoveTo(int fd, int target) {
+    if (fd == target) {
+        fcntl(fd, F_SETFD, 0);
+    } else {
+        dup2(fd, target);
+    }
+}
+
+}  // namespace
+
 FfmpegProcess::~FfmpegProcess() {
     std::string ignored;
     Finish(&ignored);
@@ -44,33 +71,104 @@ bool FfmpegProcess::Start(const std::string& program, const std::vector<std::str
                           std::string* error) {
     // A dead ffmpeg must show up as a failed write, not kill this process.
     signal(SIGPIPE, SIG_IGN);
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
+    int input[2], messages[2], execFailed[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
         *error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
         return false;
     }
+    if (pipe2(messages, O_CLOEXEC) != 0 || pipe2(execFailed, O_CLOEXEC) != 0) {
+        *error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
+        close(input[0]);
+        close(input[1]);
+        return false;  // a failed second pipe2 leaves nothing open
+    }
     // A frame is 1.9 MB: a larger pipe means fewer round trips between the two processes.
-    fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+    fcntl(input[1], F_SETPIPE_SZ, 1 << 20);
 
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[0]);
-    if (rc != 0) {
-        close(fds[1]);
-        *error = "cannot run " + program + ": " + std::strerror(rc);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec. ffmpeg dies with the
+        // thread that started it (the show's, which lives as long as the
+        // process), so that even a killed capture leaves no encoder behind.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        // A terminal's Ctrl-C reaches this process only: the capture decides how ffmpeg ends.
+        setpgid(0, 0);
+        MoveTo(input[0], STDIN_FILENO);
+        MoveTo(messages[1], STDERR_FILENO);
+        signal(SIGPIPE, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(program.c_str(), argv.data(), environ);
+        const int why = errno;
+        (void)!write(execFailed[1], &why, sizeof why);
+        _exit(127);
+    }
+    const int forkError = errno;
+    close(input[0]);
+    close(messages[1]);
+    close(execFailed[1]);
+    if (pid < 0) {
+        close(input[1]);
+        close(messages[0]);
+        close(execFailed[0]);
+        *error = "cannot run " + program + ": " + std::strerror(forkError);
+        return false;
+    }
+    int why = 0;
+    ssize_t got;
+    do {
+        got = read(execFailed[0], &why, sizeof why);
+    } while (got < 0 && errno == EINTR);
+    close(execFailed[0]);
+    if (got == static_cast<ssize_t>(sizeof why)) {
+        close(input[1]);
+        close(messages[0]);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        *error = "cannot run " + program + ": " + std::strerror(why);
         return false;
     }
     pid_ = pid;
-    input_ = fds[1];
+    input_ = input[1];
+    {
+        std::lock_guard<std::mutex> lock(messageMutex_);
+        lastMessage_.clear();
+    }
+    messageReader_ = std::thread(&FfmpegProcess::ReadMessages, this, messages[0]);
     return true;
+}
+
+void FfmpegProcess::ReadMessages(int fd) {
+    std::string line;
+    char chunk[4096];
+    while (true) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (chunk[i] != '\n') {
+                if (line.size() < 4096) line += chunk[i];
+                continue;
+            }
+            if (std::string telling = TellingLine(line); !telling.empty()) {
+                std::lock_guard<std::mutex> lock(messageMutex_);
+                lastMessage_ = telling;
+            }
+            line.clear();
+        }
+    }
+    if (std::string telling = TellingLine(line); !telling.empty()) {
+        std::lock_guard<std::mutex> lock(messageMutex_);
+        lastMessage_ = telling;
+    }
+    close(fd);
 }
 
 bool FfmpegProcess::Write(const void* data, size_t size) {
@@ -105,15 +203,43 @@ bool FfmpegProcess::Finish(std::string* error) {
         close(input_);
         input_ = -1;
     }
-    if (pid_ <= 0) return true;
+    return Reap(-1, error);
+}
+
+bool FfmpegProcess::FinishFailed(std::string* error) {
+    if (input_ >= 0) {
+        close(input_);
+        input_ = -1;
+    }
+    // It closed its input: it is ending, or stuck where no frame will help.
+    constexpr int kEndingMs = 1000;
+    if (Reap(kEndingMs, error)) *error = "ffmpeg stopped reading frames";
+    return false;
+}
+
+bool FfmpegProcess::Reap(int waitMs, std::string* error) {
+    const pid_t pid = pid_.load();
+    if (pid <= 0) return true;
     int status = 0;
-    pid_t done;
-    do {
-        done = waitpid(pid_.load(), &status, 0);
-    } while (done < 0 && errno == EINTR);
+    pid_t done = 0;
+    if (waitMs >= 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+            usleep(5000);
+        }
+        if (done == 0) kill(pid, SIGKILL);
+    }
+    if (done <= 0) {
+        do {
+            done = waitpid(pid, &status, 0);
+        } while (done < 0 && errno == EINTR);
+    }
+    const int waitError = errno;
     pid_ = -1;
+    // Its stderr ends with it.
+    if (messageReader_.joinable()) messageReader_.join();
     if (done < 0) {
-        *error = std::string("lost track of ffmpeg: ") + std::strerror(errno);
+        *error = std::string("lost track of ffmpeg: ") + std::strerror(waitError);
         return false;
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
@@ -124,6 +250,8 @@ bool FfmpegProcess::Finish(std::string* error) {
     } else {
         *error = "ffmpeg failed";
     }
+    std::lock_guard<std::mutex> lock(messageMutex_);
+    if (!lastMessage_.empty()) *error += ": " + lastMessage_;
     return false;
 }
 

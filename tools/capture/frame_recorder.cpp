@@ -19,6 +19,13 @@ void FrameRecorder::Present(ID3D10Device* device) {
         Stop();
         return;
     }
+    // Its writer may fail between frames (ffmpeg exited, the disk is full): stop now.
+    if (std::string why = sink_->Failure(); !why.empty()) {
+        failed_ = true;
+        failure_ = why;
+        Stop();
+        return;
+    }
     if (sink_->Wants(frame)) {
         if (direct_) {
             ReadNow(device, frame);

@@ -33,6 +33,10 @@ public:
     // stuck in the device): stops any encoder and removes what is not complete.
     virtual void AbandonNow() {}
 
+    // Why the sink cannot go on, when it found out away from Take (its encoder
+    // exited, its disk is full); empty while it can. Asked at every frame.
+    virtual std::string Failure() { return ""; }
+
     // How many frames the run will take, for the time left.
     virtual int64_t ExpectedFrames() const = 0;
 };

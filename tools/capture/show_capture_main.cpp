@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -35,12 +36,52 @@ constexpr double kStartUpLimit = 60;  // seconds the start-up and first frame ma
 char instanceMarker;  // any address serves as the instance handle
 
 volatile std::sig_atomic_t interruptSignal = 0;
+FrameSink* volatile abandonOnExit = nullptr;  // what an ending at once must clean up
+std::atomic<bool> endingAtOnce{false};
+bool progressOnTerminal = false;  // a progress line may be open, without its newline
 
-// Ctrl-C ends the show at the next frame, so that no half-written file is left;
-// a second one ends the program at once.
+// Ends the process now, from any thread or a signal handler: ffmpeg is killed
+// and what is not complete removed first. Only async-signal-safe calls.
+[[noreturn]] void EndAtOnce(const char* line, size_t length, int code) {
+    if (endingAtOnce.exchange(true)) {
+        while (true) pause();  // another thread is ending the process
+    }
+    if (abandonOnExit != nullptr) abandonOnExit->AbandonNow();
+    if (progressOnTerminal) (void)!write(STDERR_FILENO, "\n", 1);
+    (void)!write(STDERR_FILENO, line, length);
+    _exit(code);
+}
+
+volatile std::sig_atomic_t showEnded = 0;
+
+// The first Ctrl-C (or SIGTERM, SIGHUP) ends the show at the next frame, so that
+// no half-written file is left. One after the show has ended, or a second while
+// it stops, ends the program at once, still leaving nothing.
 void OnInterrupt(int signalNumber) {
-    interruptSignal = signalNumber;
-    signal(signalNumber, SIG_DFL);
+    if (interruptSignal == 0 && showEnded == 0) {
+        interruptSignal = signalNumber;
+        return;
+    }
+    static const char line[] = "show-capture: interrupted\n";
+    EndAtOnce(line, sizeof line - 1, 128 + (interruptSignal != 0 ? interruptSignal : signalNumber));
+}
+
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+void CatchInterrupts() {
+    struct sigaction action = {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESTART;  // the show's own calls go on as with signal()
+    sigemptyset(&action.sa_mask);
+    for (int s : kInterrupts) sigaddset(&action.sa_mask, s);
+    for (int s : kInterrupts) sigaction(s, &action, nullptr);
+}
+
+// The outcome is settled and nothing is left to remove: the exit code stays
+// the one that says so.
+void IgnoreInterrupts() {
+    for (int s : kInterrupts) signal(s, SIG_IGN);
+    abandonOnExit = nullptr;
 }
 
 int Fail(const std::string& message) {
@@ -105,30 +146,30 @@ int main(int argc, char** argv) {
         }
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
-        sink = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
+        auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
+        video->WatchInterrupt(&interruptSignal);
+        sink = std::move(video);
     }
 
     PrepareHeadlessPlatform(options.fps);
-    ProgressMeter meter(stderr, isatty(STDERR_FILENO) == 1, options.fps, sink->ExpectedFrames());
+    progressOnTerminal = isatty(STDERR_FILENO) == 1;
+    ProgressMeter meter(stderr, progressOnTerminal, options.fps, sink->ExpectedFrames());
+    abandonOnExit = sink.get();
     // A hung device never returns to this thread: the watchdog's thread ends the
     // process itself, leaving no part of a file.
-    FrameSink* watched = sink.get();
     FrameWatchdog watchdog(options.frameTimeout, std::max(options.frameTimeout, kStartUpLimit),
-                           [watched](const std::string& reason) {
-                               watched->AbandonNow();
-                               std::fprintf(stderr, "\nshow-capture: %s; stopped, no file written\n",
-                                            reason.c_str());
-                               std::fflush(stderr);
-                               _exit(1);
+                           [](const std::string& reason) {
+                               const std::string line = "show-capture: " + reason + "; stopped, no file written\n";
+                               EndAtOnce(line.c_str(), line.size(), 1);
                            });
     FrameRecorder recorder(sink.get(), &meter, &interruptSignal, options.directReadBack, &watchdog);
-    signal(SIGINT, OnInterrupt);
-    signal(SIGTERM, OnInterrupt);
+    CatchInterrupts();
     d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
     char commandLine[] = "";
     const int showResult =
         WinMain(reinterpret_cast<HINSTANCE>(&instanceMarker), nullptr, commandLine, SW_SHOWDEFAULT);
     d3d10gl::SetPresentObserver(nullptr, nullptr);
+    showEnded = 1;
     recorder.Finish();
     watchdog.Stop();
 
@@ -146,10 +187,13 @@ int main(int argc, char** argv) {
     }
     if (!failure.empty()) {
         sink->Abandon();
+        IgnoreInterrupts();
         Fail(failure);
         return interruptSignal != 0 ? 128 + interruptSignal : 1;
     }
-    if (!sink->Close(frames, &failure)) return Fail(failure);
+    const bool closed = sink->Close(frames, &failure);
+    IgnoreInterrupts();
+    if (!closed) return Fail(failure);
 
     if (auto* pngs = dynamic_cast<PngSink*>(sink.get())) {
         for (const std::string& line : pngs->Written()) std::fprintf(stderr, "%s\n", line.c_str());

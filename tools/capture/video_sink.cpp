@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -9,12 +10,16 @@ namespace capture {
 
 namespace {
 
-// ffmpeg writes beside the output under a hidden name with the same extension (it
-// picks the container by it); only a complete file takes the output's name, so a
-// failed run never leaves half a video there, nor destroys the previous one.
-std::string PartialPath(const std::string& output) {
+// ffmpeg writes beside the output under another name with the same extension
+// (it picks the container by it); only a complete file takes the output's name,
+// so a failed run never leaves half a video there, nor destroys the previous one.
+// The name is hidden, so that `*.mp4` and media libraries pass it by, says what
+// it is should a killed run leave it, and carries the pid: two runs into one
+// output never share it, and a run removes only its own.
+std::string IncompletePath(const std::string& output) {
     std::filesystem::path path(output);
-    return (path.parent_path() / ("." + path.filename().string() + ".partial" + path.extension().string()))
+    return (path.parent_path() / ("." + path.filename().string() + ".incomplete-" + std::to_string(getpid()) +
+                                  path.extension().string()))
         .string();
 }
 
@@ -26,7 +31,7 @@ VideoSink::VideoSink(std::string ffmpeg, VideoJob job, int64_t frameLimit, int64
       frameLimit_(frameLimit),
       expectedFrames_(expectedFrames),
       outputPath_(job_.outputPath) {
-    job_.outputPath = PartialPath(outputPath_);
+    job_.outputPath = IncompletePath(outputPath_);
 }
 
 VideoSink::~VideoSink() { StopWriter(); }
@@ -43,7 +48,6 @@ bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uin
         job_.height = height;
         std::string reason;
         if (!encoder_.Start(ffmpeg_, VideoEncoderArgs(job_), &reason)) return Fail(reason, error);
-        partialMade_ = true;
         started_ = true;
         writer_ = std::thread(&VideoSink::WritePipe, this);
     }
@@ -55,7 +59,14 @@ bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uin
     }
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queued_.size() < kQueued || failed_; });
+    while (queued_.size() >= kQueued && !failed_) {
+        if (interrupt_ != nullptr && *interrupt_ != 0) {
+            lock.unlock();
+            return Fail("interrupted", error);
+        }
+        // A signal cannot wake this wait: it is looked for now and then.
+        changed_.wait_for(lock, std::chrono::milliseconds(50));
+    }
     if (failed_) {
         lock.unlock();
         return Fail(Failure(), error);
@@ -81,8 +92,8 @@ void VideoSink::WritePipe() {
         queued_.pop_front();
         lock.unlock();
         const bool written = encoder_.Write(frame.data(), frame.size());
-        std::string reason = "ffmpeg stopped reading frames";
-        if (!written) encoder_.Finish(&reason);  // ffmpeg's own exit says why
+        std::string reason;
+        if (!written) encoder_.FinishFailed(&reason);  // ffmpeg's own exit says why
         lock.lock();
         spare_.push_back(std::move(frame));
         if (!written) {
@@ -141,8 +152,9 @@ void VideoSink::Abandon() {
 
 void VideoSink::AbandonNow() {
     encoder_.Kill(true);
-    // Only async-signal-safe calls: the process ends right after.
-    if (partialMade_) unlink(job_.outputPath.c_str());
+    // Only async-signal-safe calls: the process ends right after. The name is
+    // this process's own, so it goes even if ffmpeg was only being started.
+    unlink(job_.outputPath.c_str());
 }
 
 bool VideoSink::Fail(const std::string& reason, std::string* error) {
@@ -157,6 +169,7 @@ bool VideoSink::Fail(const std::string& reason, std::string* error) {
 }
 
 std::string VideoSink::Failure() {
+    if (!failed_) return "";
     std::lock_guard<std::mutex> lock(mutex_);
     return failure_;
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -30,6 +31,11 @@ public:
     void Abandon() override;
     void AbandonNow() override;
     int64_t ExpectedFrames() const override { return expectedFrames_; }
+    std::string Failure() override;
+
+    // Set by a signal handler (non-zero: stop): a frame waiting for a stuck
+    // ffmpeg is then given up.
+    void WatchInterrupt(const volatile std::sig_atomic_t* interrupt) { interrupt_ = interrupt; }
 
 private:
     // Frames waiting for the pipe; more would only hold memory, since the
@@ -37,7 +43,6 @@ private:
     static constexpr size_t kQueued = 4;
 
     bool Fail(const std::string& reason, std::string* error);
-    std::string Failure();
     void WritePipe();
     void StopWriter();
 
@@ -49,7 +54,7 @@ private:
     FfmpegProcess encoder_;
     bool started_ = false;  // the writer thread and ffmpeg (show's thread only)
     std::atomic<bool> failed_{false};
-    std::atomic<bool> partialMade_{false};
+    const volatile std::sig_atomic_t* interrupt_ = nullptr;
 
     std::mutex mutex_;
     std::condition_variable changed_;

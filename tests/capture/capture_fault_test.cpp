@@ -1,0 +1,303 @@
+// show-capture meeting faults mid-run, each in a fresh process: its encoder
+// dies or ends, the disk fills, signals come close together, it is killed
+// itself. Each must stop within seconds, say why in one line, and leave no
+// half file and no process.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "program_runner.h"
+
+namespace {
+
+using capture_test::ProgramResult;
+using capture_test::RunningProgram;
+using capture_test::ScratchDir;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string kCapture = std::string(SHOW_BIN_DIR) + "/show-capture";
+
+// Stopping takes the frames in flight; 5 s leaves room for a loaded machine.
+constexpr double kStopBound = 5;
+// A capture that misses its fault runs on to its end, well past the bound:
+// 1800 frames, 30 s or more with the show drawn on one thread.
+const std::vector<std::string> kLongRun = {"--fps", "30", "--seconds", "60"};
+// Drawn on one thread, the show is the slow side: ffmpeg keeps up and waits for
+// frames, so its failure comes while the show draws, not while a frame is
+// being handed over (which would see it at once).
+const std::map<std::string, std::string> kShowOnOneThread = {{"LP_NUM_THREADS", "1"}};
+
+enum class Target { Ffmpeg, Capture };
+
+struct Shot {
+    Target target;
+    int signal;
+};
+
+struct FaultCase {
+    const char* name;
+    bool diskFull;            // the output on a 256 KiB file system
+    std::vector<Shot> shots;  // sent in turn once frames flow, `gapMs` apart
+    int gapMs;
+    std::vector<int> exitCodes;  // any one of them; none: killed by the last shot
+    const char* lastLine;        // what stderr's last line starts with; null: none is due
+    const char* cause;           // the part of that line that names the cause
+};
+
+struct ProcessInfo {
+    pid_t pid;
+    pid_t parent;
+    char state;
+    std::string name;
+};
+
+std::vector<ProcessInfo> Processes() {
+    std::vector<ProcessInfo> all;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return all;
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        // Plain reads: the process may be gone between the open and the read.
+        const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char text[512];
+        const ssize_t got = read(fd, text, sizeof text - 1);
+        close(fd);
+        if (got <= 0) continue;
+        const std::string stat(text, static_cast<size_t>(got));
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;  // gone meanwhile
+        ProcessInfo info{pid, 0, '?', stat.substr(open + 1, close - open - 1)};
+        std::istringstream rest(stat.substr(close + 1));
+        rest >> info.state >> info.parent;
+        all.push_back(info);
+    }
+    closedir(proc);
+    return all;
+}
+
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    for (const ProcessInfo& p : Processes()) {
+        if (p.parent == parent && p.name == name && p.state != 'Z') return p.pid;
+    }
+    return 0;
+}
+
+// Less room left than one more write of ffmpeg's needs.
+bool Full(const std::string& dir) {
+    struct statvfs info {};
+    return statvfs(dir.c_str(), &info) == 0 && info.f_bavail * info.f_frsize < 32 * 1024;
+}
+
+bool Ended(pid_t pid) {
+    for (const ProcessInfo& p : Processes()) {
+        if (p.pid == pid) return p.state == 'Z';
+    }
+    return true;
+}
+
+// This process adopts what a dead capture leaves (it is a subreaper): reaps the
+// dead and lists the rest.
+std::vector<std::string> LiveOrphans() {
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    std::vector<std::string> live;
+    for (const ProcessInfo& p : Processes()) {
+        if (p.parent == getpid() && p.state != 'Z') live.push_back(p.name + " " + std::to_string(p.pid));
+    }
+    return live;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+// A 256 KiB tmpfs on `dir`, seen by this process and what it starts only, and
+// gone with it. Needs root or user namespaces; `why` says which failed.
+class SmallDisk {
+public:
+    bool Mount(const std::string& dir, std::string* why) {
+        if (!EnterPrivateMounts(why)) return false;
+        if (mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
+            *why = std::string("mount -t tmpfs: ") + std::strerror(errno);
+            return false;
+        }
+        dir_ = dir;
+        return true;
+    }
+    ~SmallDisk() {
+        if (!dir_.empty()) umount2(dir_.c_str(), MNT_DETACH);
+    }
+
+private:
+    static bool WriteText(const std::string& path, const std::string& text) {
+        std::ofstream out(path);
+        out << text;
+        return static_cast<bool>(out.flush());
+    }
+
+    static bool EnterPrivateMounts(std::string* why) {
+        static int entered = -1;
+        static std::string failure;
+        if (entered < 0) {
+            const uid_t uid = geteuid();
+            const gid_t gid = getegid();
+            entered = unshare(CLONE_NEWNS) == 0;
+            if (!entered && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+                // Root inside a namespace of this process's own.
+                entered = WriteText("/proc/self/setgroups", "deny") &&
+                          WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+                          WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+            }
+            // Mounts made here must not reach the rest of the system.
+            if (entered) entered = mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+            if (!entered) failure = std::string("no private mount namespace: ") + std::strerror(errno);
+        }
+        *why = failure;
+        return entered == 1;
+    }
+
+    std::string dir_;
+};
+
+class CaptureFaultTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0) << std::strerror(errno); }
+};
+
+TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
+    constexpr Target F = Target::Ffmpeg, C = Target::Capture;
+    const FaultCase cases[] = {
+        {"ffmpeg killed", false, {{F, SIGKILL}}, 0, {1}, "show-capture: ffmpeg was stopped by signal 9", "signal 9"},
+        // ffmpeg finishes its file and exits: that file is not the whole show.
+        {"ffmpeg ends early on SIGTERM", false, {{F, SIGTERM}}, 0, {1}, "show-capture: ffmpeg failed (exit status ",
+         "exit status"},
+        {"disk full", true, {}, 0, {1}, "show-capture: ffmpeg failed (exit status 1): ", "No space left on device"},
+        {"two SIGINTs 10 ms apart", false, {{C, SIGINT}, {C, SIGINT}}, 10, {128 + SIGINT},
+         "show-capture: interrupted", "interrupted"},
+        // The code tells the first that came, whichever that was.
+        {"SIGTERM and SIGINT at once", false, {{C, SIGTERM}, {C, SIGINT}}, 0, {128 + SIGTERM, 128 + SIGINT},
+         "show-capture: interrupted", "interrupted"},
+        {"two SIGHUPs 100 ms apart", false, {{C, SIGHUP}, {C, SIGHUP}}, 100, {128 + SIGHUP},
+         "show-capture: interrupted", "interrupted"},
+        {"SIGINT while ffmpeg is stuck", false, {{F, SIGSTOP}, {C, SIGINT}}, 300, {128 + SIGINT},
+         "show-capture: interrupted", "interrupted"},
+        {"SIGINT while ffmpeg is stuck, then another", false, {{F, SIGSTOP}, {C, SIGINT}, {C, SIGINT}}, 300,
+         {128 + SIGINT}, "show-capture: interrupted", "interrupted"},
+        {"the capture killed", false, {{C, SIGKILL}}, 0, {}, nullptr, nullptr},
+        // An ffmpeg that is busy or stuck would not see its input end.
+        {"the capture killed while ffmpeg is stuck", false, {{F, SIGSTOP}, {C, SIGKILL}}, 0, {}, nullptr, nullptr},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir work;
+        SmallDisk disk;
+        if (c.diskFull) {
+            std::string why;
+            if (!disk.Mount(work.path(), &why)) {
+                std::printf("[ left out ] %s: %s\n", c.name, why.c_str());
+                continue;
+            }
+        }
+        const std::string output = work / "show.mp4";
+        std::vector<std::string> args = {kCapture};
+        args.insert(args.end(), kLongRun.begin(), kLongRun.end());
+        args.insert(args.end(), {"--output", output});
+        RunningProgram capture(args, kShowOnOneThread);
+        ASSERT_TRUE(capture.Started());
+        const std::string incomplete = ".show.mp4.incomplete-" + std::to_string(capture.Pid()) + ".mp4";
+
+        // The fault comes once frames flow: ffmpeg runs and has made its file.
+        pid_t ffmpeg = 0;
+        const bool waitForFile = !c.diskFull;
+        const Clock::time_point startLimit = Clock::now() + std::chrono::seconds(120);
+        while (Clock::now() < startLimit && !Ended(capture.Pid()) &&
+               (ffmpeg == 0 || (waitForFile && !fs::exists(work / incomplete)))) {
+            if (ffmpeg == 0) ffmpeg = ChildNamed(capture.Pid(), "ffmpeg");
+            usleep(5 * 1000);
+        }
+        ASSERT_NE(ffmpeg, 0) << "ffmpeg never started";
+        ASSERT_TRUE(!waitForFile || fs::exists(work / incomplete)) << "ffmpeg never wrote " << incomplete;
+
+        // The full disk is the fault: ENOSPC comes on the write that finds it full.
+        while (c.diskFull && Clock::now() < startLimit && !Ended(capture.Pid()) && !Full(work.path())) {
+            usleep(5 * 1000);
+        }
+        const Clock::time_point fault = Clock::now();
+        for (size_t i = 0; i < c.shots.size(); ++i) {
+            if (i > 0) usleep(c.gapMs * 1000);
+            if (c.shots[i].target == Target::Ffmpeg) {
+                kill(ffmpeg, c.shots[i].signal);
+            } else {
+                capture.Signal(c.shots[i].signal);
+            }
+        }
+        bool timedOut = false;
+        ProgramResult r = capture.Wait(30, &timedOut);
+        const double took = std::chrono::duration<double>(Clock::now() - fault).count();
+        if (timedOut) {
+            ADD_FAILURE() << "still running 30 s after the fault:\n" << r.err;
+            continue;
+        }
+
+        EXPECT_LT(took, kStopBound) << r.err;
+        std::printf("[ stopped  ] %s: %.2f s after the fault\n", c.name, took);
+        if (!c.exitCodes.empty()) {
+            EXPECT_THAT(c.exitCodes, testing::Contains(r.exitCode)) << r.err;
+        } else {
+            EXPECT_EQ(r.signal, c.shots.back().signal) << r.err;
+        }
+        if (c.lastLine != nullptr) {
+            const std::vector<std::string> lines = Lines(r.err);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << r.err;
+            int naming = 0;
+            for (const std::string& line : lines) naming += line.find(c.cause) != std::string::npos;
+            EXPECT_EQ(naming, 1) << "the cause goes in one line:\n" << r.err;
+        }
+
+        // Orphans are this process's children now; a dead one is reaped at once.
+        std::vector<std::string> left = LiveOrphans();
+        for (int i = 0; i < 200 && !left.empty(); ++i) {
+            usleep(10 * 1000);
+            left = LiveOrphans();
+        }
+        EXPECT_TRUE(left.empty()) << "still running 2 s after the capture ended: " << testing::PrintToString(left);
+        for (const ProcessInfo& p : Processes()) {
+            if (p.parent == getpid()) kill(p.pid, SIGKILL);
+        }
+
+        EXPECT_FALSE(fs::exists(output)) << "a failed capture must leave no file under the output's name";
+        for (const auto& entry : fs::directory_iterator(work.path())) {
+            const std::string name = entry.path().filename().string();
+            // Only a killed run leaves its file, under a name that says what it is.
+            const bool allowed = c.exitCodes.empty() && name == incomplete;
+            EXPECT_TRUE(allowed) << "left behind: " << name;
+        }
+    }
+}
+
+}  // namespace
