@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "win32/platform_clock.h"
+#include "win32/present_pacer.h"
 
 namespace d3d10gl {
 
@@ -135,6 +136,8 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
                                         fit.x + fit.width, fit.y, GL_COLOR_BUFFER_BIT,
                                         sameSize ? GL_NEAREST : GL_LINEAR));
 
+    // A cap on presents (the show's --fps) holds the frame until its slot.
+    platform::WaitForPresentSlot();
     const Observer& observer = TheObserver();
     if (observer.call != nullptr) observer.call(device_, observer.user);
     SDL_GL_SwapWindow(context.Window());
