@@ -139,9 +139,11 @@ int main(int argc, char** argv) {
         job.outputWidth = options.width;
         job.outputHeight = options.height;
         job.outputPath = output;
-        if (fs::is_regular_file(showDir / "1.mp3")) {
-            job.audioPath = (showDir / "1.mp3").string();
-        } else {
+        // Beside the show in a build, in ../share/show once installed.
+        for (const fs::path& dir : {showDir, (showDir / "../share/show").lexically_normal()}) {
+            if (job.audioPath.empty() && fs::is_regular_file(dir / "1.mp3")) job.audioPath = (dir / "1.mp3").string();
+        }
+        if (job.audioPath.empty()) {
             std::fprintf(stderr, "show-capture: no 1.mp3 beside the show: recording without sound\n");
         }
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
