@@ -13,7 +13,18 @@ namespace {
 constexpr const char* kNoDisplay = "No display found (DISPLAY and WAYLAND_DISPLAY are unset).";
 constexpr const char* kRecordWithoutDisplay = "To record the show without a display: show-capture --output show.mp4";
 
+// Set when video could not start: no box is tried after that, since none
+// could be answered (a compositor without a seat would show one that waits forever).
+bool videoUnavailable = false;
+
+bool Unavailable() {
+    videoUnavailable = true;
+    return false;
+}
+
 }  // namespace
+
+bool VideoUnavailable() { return videoUnavailable; }
 
 bool NoDisplayNamed() {
     const char* x11 = std::getenv("DISPLAY");
@@ -38,19 +49,19 @@ bool EnsureSdlVideo(const std::string& x11Class) {
     // Nothing to connect to: say so before SDL's drivers each try and complain.
     if (NoDisplayNamed() && !VideoDriverAsked()) {
         std::fprintf(stderr, "%s %s\n", kNoDisplay, kRecordWithoutDisplay);
-        return false;
+        return Unavailable();
     }
     if (WaylandHasNoSeat()) {
         std::fprintf(stderr, "The Wayland compositor offers no input seat (keyboard), which the show needs. %s\n",
                      kRecordWithoutDisplay);
-        return false;
+        return Unavailable();
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (NoDisplayNamed())
             std::fprintf(stderr, "%s %s\n", kNoDisplay, kRecordWithoutDisplay);
         else
             std::fprintf(stderr, "The display could not be opened: %s. %s\n", SDL_GetError(), kRecordWithoutDisplay);
-        return false;
+        return Unavailable();
     }
     // Without a display SDL falls back to its offscreen driver, and the show
     // would run unseen. Only a caller that asks for it (tests, capture) gets it.
@@ -60,8 +71,9 @@ bool EnsureSdlVideo(const std::string& x11Class) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         std::fprintf(stderr, "%s %s\n", NoDisplayNamed() ? kNoDisplay : "No display could be opened.",
                      kRecordWithoutDisplay);
-        return false;
+        return Unavailable();
     }
+    videoUnavailable = false;
     return true;
 }
 
