@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "d3d10/tools.h"
 #include "ffmpeg_args.h"
 
 namespace capture {
@@ -39,16 +40,12 @@ std::optional<double> ParseSeconds(const std::string& text) {
     return value;
 }
 
-// "WxH" with both whole numbers above zero; nothing else around them.
+// "WxH" with even sides from 2 to 16384, read as the platform reads SHOW_RENDER_SIZE.
 bool ParseWxH(const std::string& text, int* width, int* height) {
-    size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 == text.size() || text[0] == '+' || text[x + 1] == '+') {
-        return false;
-    }
-    std::optional<int> w = ParseInt(text.substr(0, x)), h = ParseInt(text.substr(x + 1));
-    if (!w || !h) return false;
-    *width = *w;
-    *height = *h;
+    const d3d10gl::RenderSizeText parsed = d3d10gl::ParseRenderSize(text);
+    if (!parsed.valid || parsed.native) return false;
+    *width = parsed.size.width;
+    *height = parsed.size.height;
     return true;
 }
 
@@ -160,8 +157,8 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             }
         } else if (name == "--render-size") {
             if (!ParseWxH(v, &parsed.renderWidth, &parsed.renderHeight) ||
-                !EvenWithin(parsed.renderWidth, parsed.renderHeight, 2, 2, kMaxRenderSide, kMaxRenderSide)) {
-                *error = "--render-size: '" + v + "' is not " + RenderRange(kMaxRenderSide);
+                !EvenWithin(parsed.renderWidth, parsed.renderHeight, 2, 2, d3d10gl::kLargestRenderSide, d3d10gl::kLargestRenderSide)) {
+                *error = "--render-size: '" + v + "' is not " + RenderRange(d3d10gl::kLargestRenderSide);
                 return false;
             }
         } else if (name == "--seconds") {
@@ -225,7 +222,7 @@ void RenderSizeOf(const CaptureOptions& options, int* width, int* height) {
 std::string RenderSizeAboveLimit(const CaptureOptions& options, int glLimit) {
     int width = 0, height = 0;
     RenderSizeOf(options, &width, &height);
-    const int side = std::min(glLimit, kMaxRenderSide);
+    const int side = std::min(glLimit, d3d10gl::kLargestRenderSide);
     if (options.renderWidth > 0) {
         return "--render-size: '" + SizeText(width, height) + "' is above what this GL draws: " + RenderRange(side);
     }

@@ -32,7 +32,6 @@ std::string UsageText();
 // Sizes of the recorded picture, and of the drawing. The drawing is also held
 // to what GL allows, known only once GL is asked (GlSizeLimit).
 constexpr int kMinWidth = 320, kMinHeight = 240, kMaxWidth = 3840, kMaxHeight = 2160;
-constexpr int kMaxRenderSide = 16384;
 
 // The size the show is drawn at: `--render-size`, else the 4:3 area of the
 // picture (1440x1080 in 1920x1080), even where the picture's size is not a

@@ -17,10 +17,11 @@ int GlSizeLimit() {
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window != nullptr) {
         if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-            GLint texture = 0, renderbuffer = 0;
+            GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
             glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
             glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-            limit = std::min(texture, renderbuffer);
+            glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+            limit = std::min({texture, renderbuffer, viewport[0], viewport[1]});
             SDL_GL_DeleteContext(context);
         }
         SDL_DestroyWindow(window);

@@ -4,9 +4,9 @@
 
 namespace capture {
 
-// The smaller of GL_MAX_TEXTURE_SIZE and GL_MAX_RENDERBUFFER_SIZE (the back
-// buffer is a texture, the depth buffer may be either); 0 when no GL context
-// can be made, which the show then reports itself.
+// The least of GL's largest texture, renderbuffer and viewport sides, as the
+// device holds its render size to; 0 when no GL context can be made, which
+// the show then reports itself.
 int GlSizeLimit();
 
 }  // namespace capture
