@@ -41,8 +41,8 @@ bool Device::ReadBack(int* width, int* height, std::vector<uint8_t>* rgba) {
     if (!context_->Use()) return false;
     GLuint texture = target->TextureName();
     if (!context_->colorScratch.Attach(context_->cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
-    *width = static_cast<int>(target->Texture()->Desc().Width);
-    *height = static_cast<int>(target->Texture()->Desc().Height);
+    *width = target->Texture()->GlWidth();
+    *height = target->Texture()->GlHeight();
     // Row 0 of our framebuffers is already the top row.
     return ReadPixels(&context_->counters, *width, *height, rgba, false);
 }

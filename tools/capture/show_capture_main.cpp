@@ -20,6 +20,7 @@
 #include "frame_recorder.h"
 #include "frame_schedule.h"
 #include "frame_watchdog.h"
+#include "gl_size_limit.h"
 #include "png_sink.h"
 #include "progress_meter.h"
 #include "video_sink.h"
@@ -115,6 +116,19 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    PrepareHeadlessPlatform(options.fps);
+    // A drawing GL cannot hold is a bad option too. Every GL 3.3 takes 1024.
+    int renderWidth = 0, renderHeight = 0;
+    RenderSizeOf(options, &renderWidth, &renderHeight);
+    if (std::max(renderWidth, renderHeight) > 1024) {
+        const int limit = GlSizeLimit();
+        if (limit > 0 && std::max(renderWidth, renderHeight) > limit) {
+            std::fprintf(stderr, "show-capture: %s\n\n%s", RenderSizeAboveLimit(options, limit).c_str(),
+                         UsageText().c_str());
+            return 2;
+        }
+    }
+    d3d10gl::SetRenderSize({renderWidth, renderHeight});
     const std::string ffmpeg = FindOnPath("ffmpeg");
     if (ffmpeg.empty()) {
         return Fail("ffmpeg was not found on the PATH; it encodes the recording (Debian: apt-get install ffmpeg)");
@@ -151,7 +165,6 @@ int main(int argc, char** argv) {
         sink = std::move(video);
     }
 
-    PrepareHeadlessPlatform(options.fps);
     progressOnTerminal = isatty(STDERR_FILENO) == 1;
     ProgressMeter meter(stderr, progressOnTerminal, options.fps, sink->ExpectedFrames());
     abandonOnExit = sink.get();
