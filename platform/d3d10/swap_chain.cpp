@@ -6,6 +6,7 @@
 
 #include "d3d10/hook_slots.h"
 #include "win32/platform_clock.h"
+#include "win32/present_pacer.h"
 
 namespace d3d10gl {
 
@@ -121,6 +122,8 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
                       windowHeight))
         return DXGI_ERROR_INVALID_CALL;
 
+    // A cap on presents (the show's --fps) holds the frame until its slot.
+    platform::WaitForPresentSlot();
     const PresentObserverSlot& observer = ThePresentObserver();
     if (observer.call != nullptr) observer.call(device_, observer.user);
     SDL_GL_SwapWindow(context.Window());
