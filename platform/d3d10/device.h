@@ -127,6 +127,7 @@ private:
     // Brings GL up to `state`; false when nothing can be drawn.
     bool PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff);
     bool ApplyTargets(const DrawBindings& state);
+    bool TargetsScaled(const DrawBindings& state) const;
     void ApplyViewportAndDepth(const DrawBindings& state);
     void ApplyRasterizer(const DrawBindings& state, bool cullOff);
     void ApplyBlend(const DrawBindings& state);

@@ -135,11 +135,28 @@ bool Device::ApplyTargets(const DrawBindings& state) {
                                        static_cast<int>(state.renderTargetCount), depth);
 }
 
+// The viewport is in the show's pixels of the bound targets: scaled with them.
+bool Device::TargetsScaled(const DrawBindings& state) const {
+    if (!context_->renderScale.Scales()) return false;
+    const Texture2D* texture = state.renderTargetCount > 0 && state.renderTargets[0] != nullptr
+                                   ? state.renderTargets[0]->Texture()
+                                   : state.depthStencil != nullptr ? state.depthStencil->Texture() : nullptr;
+    return texture != nullptr && (texture->GlWidth() != static_cast<int>(texture->Desc().Width) ||
+                                  texture->GlHeight() != static_cast<int>(texture->Desc().Height));
+}
+
 void Device::ApplyViewportAndDepth(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
     const D3D10_VIEWPORT& viewport = state.viewport;
-    cache.SetViewport(viewport.TopLeftX, viewport.TopLeftY, static_cast<GLsizei>(viewport.Width),
-                      static_cast<GLsizei>(viewport.Height));
+    if (TargetsScaled(state)) {
+        const GlRect rect = context_->renderScale.Scale(viewport.TopLeftX, viewport.TopLeftY,
+                                                        static_cast<int>(viewport.Width),
+                                                        static_cast<int>(viewport.Height));
+        cache.SetViewport(rect.x, rect.y, rect.width, rect.height);
+    } else {
+        cache.SetViewport(viewport.TopLeftX, viewport.TopLeftY, static_cast<GLsizei>(viewport.Width),
+                          static_cast<GLsizei>(viewport.Height));
+    }
     cache.SetDepthRange(viewport.MinDepth, viewport.MaxDepth);
     // No depth-stencil state objects here: D3D's default, test LESS, writes on.
     cache.SetCap(GlCap::DepthTest, true);

@@ -1,7 +1,10 @@
 // Where Present puts the back buffer in the window: scaled to fit with its
-// aspect kept, centred. Defined in swap_chain.cpp; tools that draw as Present
-// does use it too.
+// aspect kept, centred, and how a larger picture is filtered down to it.
+// Defined in swap_chain.cpp and present_filter.cpp; tools that draw as
+// Present does use them too.
 #pragma once
+
+#include <vector>
 
 namespace d3d10gl {
 
@@ -17,5 +20,18 @@ FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeig
 
 // Whether a blit to `fit` writes every pixel of the window, leaving no bars.
 bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight);
+
+// A linear blit reads two source pixels each way: one of more than 2:1 skips
+// pixels, one between 1:1 and 2:1 weighs them unevenly, and exactly 2:1
+// averages each 2 x 2 block. A picture larger than `fit` is therefore halved
+// while it is more than twice as large, then drawn up to twice the fit where
+// it is less, so that the last blit is 2:1 (or 1:1). These are the sizes it
+// goes through before that last blit, in order: none for a picture of its
+// fit's size, exactly twice it, or smaller.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+std::vector<PictureSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight);
 
 }  // namespace d3d10gl

@@ -29,8 +29,8 @@ bool FrameReadBack::Start(ID3D10Device* device, int64_t tag) {
 
     GLuint texture = target->TextureName();
     if (!context.colorScratch.Attach(context.cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
-    const int width = static_cast<int>(target->Texture()->Desc().Width);
-    const int height = static_cast<int>(target->Texture()->Desc().Height);
+    const int width = target->Texture()->GlWidth();
+    const int height = target->Texture()->GlHeight();
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     if (bytes != bufferBytes_) {
         for (GLuint buffer : freeBuffers_) GL_CALL(counters, glDeleteBuffers(1, &buffer));

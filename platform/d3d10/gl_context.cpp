@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "win32/sdl_window.h"
@@ -139,6 +140,15 @@ void GlContext::ForgetInputLayout(uint64_t serial) {
 ID3D10DeviceChild* GlContext::FindSharedState(const std::string& key) const {
     auto found = sharedStates_.find(key);
     return found != sharedStates_.end() ? found->second : nullptr;
+}
+
+int GlContext::LargestSide() {
+    if (!Use()) return 0;
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    GL_CALL(&counters, glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture));
+    GL_CALL(&counters, glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer));
+    GL_CALL(&counters, glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport));
+    return std::min({texture, renderbuffer, viewport[0], viewport[1]});
 }
 
 void GlContext::ForgetState() {

@@ -10,6 +10,7 @@
 #include "d3d10/d3d10.h"
 #include "d3d10/framebuffer.h"
 #include "d3d10/gl_state_cache.h"
+#include "d3d10/render_scale.h"
 #include "d3d10/vertex_arrays.h"
 
 struct SDL_Window;
@@ -55,6 +56,9 @@ public:
     }
     ID3D10Device* OwnerDevice() const { return device_; }
 
+    // The least of GL's largest texture, renderbuffer and viewport sides.
+    int LargestSide();
+
     // Identical state descriptions share one object: `key` is the normalised
     // description's bytes. States remove themselves as they are freed.
     ID3D10DeviceChild* FindSharedState(const std::string& key) const;
@@ -68,6 +72,8 @@ public:
     Framebuffer drawTarget;    // the bound render targets
     Framebuffer colorScratch;  // clears, read-back and present of any colour view
     Framebuffer depthScratch;  // clears of any depth-stencil view
+    // Set by the swap chain before it makes its back buffer.
+    RenderScale renderScale;
 
 private:
     GlContext() = default;

@@ -3,18 +3,40 @@
 // show's own sizes in everything the show reads back.
 #pragma once
 
+#include <string>
+
 namespace d3d10gl {
 
 struct RenderSize {
     int width = 0;   // 0 x 0: the show's own size
     int height = 0;
+
+    bool IsSet() const { return width > 0 && height > 0; }
+    bool operator==(const RenderSize& other) const { return width == other.width && height == other.height; }
+    bool operator!=(const RenderSize& other) const { return !(*this == other); }
 };
+
+// Any side above this is refused whatever GL allows.
+constexpr int kLargestRenderSide = 16384;
 
 // Set by a tool before the device is made; overrides SHOW_RENDER_SIZE.
 // A zero size goes back to the environment's choice.
 void SetRenderSize(RenderSize size);
 
-// What a tool set, else SHOW_RENDER_SIZE ("native" or "WxH"), else 0 x 0.
+// What a tool set, else SHOW_RENDER_SIZE ("native" or "WxH"), else 0 x 0. A
+// malformed value is warned about once on stderr and reads as 0 x 0.
+// "native" needs SDL's video to be up; without it, it reads as 0 x 0 too.
 RenderSize RequestedRenderSize();
+
+// How a SHOW_RENDER_SIZE value reads.
+struct RenderSizeText {
+    bool valid = false;
+    bool native = false;  // "native": the largest 4:3 area of the display
+    RenderSize size;      // for "WxH": even sides from 2 to kLargestRenderSide
+};
+RenderSizeText ParseRenderSize(const std::string& text);
+
+// The largest 4:3 area with even sides inside a display: 1440 x 1080 in 1920 x 1080.
+RenderSize NativeRenderSize(int displayWidth, int displayHeight);
 
 }  // namespace d3d10gl

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "d3d10/hook_slots.h"
 #include "win32/platform_clock.h"
 #include "win32/present_pacer.h"
 
@@ -13,21 +14,12 @@ namespace {
 
 constexpr UINT kPresentTest = 0x1;  // DXGI_PRESENT_TEST: report, show nothing
 
-struct Observer {
-    PresentObserver call = nullptr;
-    void* user = nullptr;
-};
-
-// Unset in the show. SetPresentObserver sets it (the capture tool before the
-// show starts, tests around a case); every Present calls it before the swap.
-Observer& TheObserver() {
-    static Observer observer;
-    return observer;
-}
-
 }  // namespace
 
-void SetPresentObserver(PresentObserver observer, void* user) { TheObserver() = {observer, user}; }
+PresentObserverSlot& ThePresentObserver() {
+    static PresentObserverSlot slot;
+    return slot;
+}
 
 FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
     FitRect fit;
@@ -61,6 +53,13 @@ HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXG
         if (stored.BufferDesc.Width == 0) stored.BufferDesc.Width = static_cast<UINT>(width);
         if (stored.BufferDesc.Height == 0) stored.BufferDesc.Height = static_cast<UINT>(height);
     }
+    // The back buffer and every target of its size are drawn at the render size.
+    GlContext& context = device->Context();
+    if (!context.Use()) return DXGI_ERROR_INVALID_CALL;
+    const int showWidth = static_cast<int>(stored.BufferDesc.Width);
+    const int showHeight = static_cast<int>(stored.BufferDesc.Height);
+    const RenderSize drawn = ChooseRenderSize(RequestedRenderSize(), showWidth, showHeight, context.LargestSide());
+    context.renderScale = RenderScale(showWidth, showHeight, drawn);
     D3D10_TEXTURE2D_DESC texture{};
     texture.Width = stored.BufferDesc.Width;
     texture.Height = stored.BufferDesc.Height;
@@ -86,6 +85,7 @@ SwapChain::SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D
 }
 
 SwapChain::~SwapChain() {
+    if (device_->Context().Use()) filter_.Destroy(device_->Context());
     backBuffer_->ReleasePrivate();
     device_->Release();
 }
@@ -111,34 +111,20 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (!context.Use()) return DXGI_ERROR_INVALID_CALL;
     if (flags & kPresentTest) return S_OK;
 
-    GlStateCache& cache = context.cache;
-    GlCounters* counters = &context.counters;
+    // Fitted with the show's aspect, whatever the render size's.
     int sourceWidth = static_cast<int>(desc_.BufferDesc.Width);
     int sourceHeight = static_cast<int>(desc_.BufferDesc.Height);
     int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
     FitRect fit = FitInside(sourceWidth, sourceHeight, windowWidth, windowHeight);
 
-    GLuint texture = backBuffer_->Name();
-    if (!context.colorScratch.Attach(cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return DXGI_ERROR_INVALID_CALL;
-    cache.BindDrawFramebuffer(0);
-    cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
-    // Only the bars around a fitted picture need black: a blit that covers
-    // the window writes every pixel the clear would, and llvmpipe's clear is
-    // a pass over the whole window.
-    if (!FitCoversWindow(fit, windowWidth, windowHeight)) {
-        static const GLfloat kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-        GL_CALL(counters, glClearBufferfv(GL_COLOR, 0, kBlack));
-    }
-    // Our row 0 is the top; the window's row 0 is the bottom, hence y1 < y0.
-    bool sameSize = fit.width == sourceWidth && fit.height == sourceHeight;
-    GL_CALL(counters, glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, fit.x, fit.y + fit.height,
-                                        fit.x + fit.width, fit.y, GL_COLOR_BUFFER_BIT,
-                                        sameSize ? GL_NEAREST : GL_LINEAR));
+    if (!filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit, windowWidth,
+                      windowHeight))
+        return DXGI_ERROR_INVALID_CALL;
 
     // A cap on presents (the show's --fps) holds the frame until its slot.
     platform::WaitForPresentSlot();
-    const Observer& observer = TheObserver();
+    const PresentObserverSlot& observer = ThePresentObserver();
     if (observer.call != nullptr) observer.call(device_, observer.user);
     SDL_GL_SwapWindow(context.Window());
     platform::NotifyPresent();

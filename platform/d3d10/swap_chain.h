@@ -1,9 +1,11 @@
 // IDXGISwapChain on the window: one RGBA8 back buffer that the device renders
-// into, shown by Present scaled to fit with its aspect kept, centred on black.
+// into, at the render size, shown by Present scaled to fit with the show's
+// aspect kept, centred on black. GetDesc keeps the show's own size.
 #pragma once
 
 #include "d3d10/device.h"
 #include "d3d10/fit_inside.h"
+#include "d3d10/present_filter.h"
 
 namespace d3d10gl {
 
@@ -23,6 +25,7 @@ private:
     Device* device_;
     DXGI_SWAP_CHAIN_DESC desc_;
     Texture2D* backBuffer_;  // a private reference: GetBuffer hands out public ones
+    PresentFilter filter_;
 };
 
 }  // namespace d3d10gl

@@ -9,8 +9,19 @@ namespace d3d10gl {
 
 namespace {
 
+// Storage is where GL may run out of memory: its error is the answer here,
+// not a fault of the layer, so it is read rather than reported.
+bool Allocate(GlCounters* counters, GLint level, GLint format, GLsizei width, GLsizei height, GLenum layout,
+              GLenum type, const void* pixels) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, format, width, height, 0, layout, type, pixels);
+    ++counters->glCalls;
+    return glGetError() == GL_NO_ERROR;
+}
+
 // Rows as GL wants them: tight, since the pitch may hold padding.
-void UploadLevel(GlCounters* counters, GLint level, UINT width, UINT height, const D3D10_SUBRESOURCE_DATA* data) {
+bool UploadLevel(GlCounters* counters, GLint level, UINT width, UINT height, const D3D10_SUBRESOURCE_DATA* data) {
     const void* pixels = nullptr;
     std::vector<uint8_t> tight;
     if (data != nullptr) {
@@ -24,8 +35,8 @@ void UploadLevel(GlCounters* counters, GLint level, UINT width, UINT height, con
             pixels = tight.data();
         }
     }
-    GL_CALL(counters, glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, static_cast<GLsizei>(width),
-                                   static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels));
+    return Allocate(counters, level, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
 }
 
 }  // namespace
@@ -42,6 +53,11 @@ HRESULT Texture2D::Create(const std::shared_ptr<GlContext>& context, const D3D10
     D3D10_TEXTURE2D_DESC stored = *desc;
     stored.MipLevels = levels;
     Texture2D* made = new Texture2D(context, stored);
+    // Drawn at the render size: the data the show gives a target is for its own size.
+    const bool scaled = context->renderScale.ScalesTexture(*desc) && initialData == nullptr;
+    made->glWidth_ = scaled ? context->renderScale.Width() : static_cast<int>(desc->Width);
+    made->glHeight_ = scaled ? context->renderScale.Height() : static_cast<int>(desc->Height);
+    const UINT glWidth = static_cast<UINT>(made->glWidth_), glHeight = static_cast<UINT>(made->glHeight_);
     GlCounters* counters = &context->counters;
     GL_CALL(counters, glGenTextures(1, &made->name_));
     context->cache.BindTextureForUpload(made->name_);
@@ -50,23 +66,27 @@ HRESULT Texture2D::Create(const std::shared_ptr<GlContext>& context, const D3D10
     GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1)));
     GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    bool allocated = true;
     if (desc->Format == DXGI_FORMAT_D24_UNORM_S8_UINT) {
         GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
         GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
-        GL_CALL(counters, glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(desc->Width),
-                                       static_cast<GLsizei>(desc->Height), 0, GL_DEPTH_STENCIL,
-                                       GL_UNSIGNED_INT_24_8, nullptr));
+        allocated = Allocate(counters, 0, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(glWidth),
+                             static_cast<GLsizei>(glHeight), GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
     } else {
         // D3D's default sampler: linear filtering across levels, clamped.
         GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                                           levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
         GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-        for (UINT level = 0; level < levels; ++level) {
-            UINT width = desc->Width >> level ? desc->Width >> level : 1;
-            UINT height = desc->Height >> level ? desc->Height >> level : 1;
-            UploadLevel(counters, static_cast<GLint>(level), width, height,
-                        initialData != nullptr ? &initialData[level] : nullptr);
+        for (UINT level = 0; level < levels && allocated; ++level) {
+            UINT width = glWidth >> level ? glWidth >> level : 1;
+            UINT height = glHeight >> level ? glHeight >> level : 1;
+            allocated = UploadLevel(counters, static_cast<GLint>(level), width, height,
+                                    initialData != nullptr ? &initialData[level] : nullptr);
         }
+    }
+    if (!allocated) {
+        made->Release();
+        return E_OUTOFMEMORY;
     }
     *texture = made;
     return S_OK;

@@ -1,5 +1,6 @@
 // ID3D10Texture2D on a GL 2D texture: RGBA8 colour with its mip levels, or a
-// D24S8 depth-stencil buffer.
+// D24S8 depth-stencil buffer. A target of the back buffer's size is made at
+// the render size (render_scale.h); memory GL cannot give is E_OUTOFMEMORY.
 #pragma once
 
 #include "d3d10/device_child.h"
@@ -14,8 +15,11 @@ public:
     void GetType(D3D10_RESOURCE_DIMENSION* dimension) override;
     void GetDesc(D3D10_TEXTURE2D_DESC* desc) override;
 
+    // What the show made and reads back; GL's sides differ where the render size scales it.
     const D3D10_TEXTURE2D_DESC& Desc() const { return desc_; }
     GLuint Name() const { return name_; }
+    int GlWidth() const { return glWidth_; }
+    int GlHeight() const { return glHeight_; }
     // Expires when the texture is destroyed, so a cache can point at it without
     // keeping it alive.
     std::weak_ptr<const void> Liveness() const { return alive_; }
@@ -26,6 +30,8 @@ private:
 
     D3D10_TEXTURE2D_DESC desc_;  // MipLevels is the real count
     GLuint name_ = 0;
+    int glWidth_ = 0;
+    int glHeight_ = 0;
     std::shared_ptr<const char> alive_ = std::make_shared<const char>();
 };
 

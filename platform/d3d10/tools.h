@@ -17,7 +17,8 @@
 namespace d3d10gl {
 
 // Reads the colour target of the bound render target view back, RGBA8, top row
-// first; false when there is none. Used by pixel tests and frame capture.
+// first, at the size it is drawn (the render size for the back buffer); false
+// when there is none. Used by pixel tests and frame capture.
 bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<uint8_t>* rgba);
 
 // GL state was changed outside the device (raw GL in a benchmark): the next

@@ -1,5 +1,7 @@
 #include "capture_options.h"
 
+#include "ffmpeg_args.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +46,28 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
              o.width = 1280;
              o.height = 720;
          })},
+        {"named size", {"--size", "2160p"}, With([](CaptureOptions& o) {
+             o.width = 3840;
+             o.height = 2160;
+         })},
+        {"smallest odd-shaped size", {"--size", "320x2160"}, With([](CaptureOptions& o) {
+             o.width = 320;
+             o.height = 2160;
+         })},
+        {"largest size", {"--size=3840x240"}, With([](CaptureOptions& o) {
+             o.width = 3840;
+             o.height = 240;
+         })},
+        {"drawn at another size", {"--size", "1440p", "--render-size", "1600x1200"}, With([](CaptureOptions& o) {
+             o.width = 2560;
+             o.height = 1440;
+             o.renderWidth = 1600;
+             o.renderHeight = 1200;
+         })},
+        {"drawn at the largest size", {"--render-size=16384x2"}, With([](CaptureOptions& o) {
+             o.renderWidth = 16384;
+             o.renderHeight = 2;
+         })},
         {"read-back and watchdog", {"--direct-readback", "--frame-timeout", "0.25"}, With([](CaptureOptions& o) {
              o.directReadBack = true;
              o.frameTimeout = 0.25;
@@ -64,6 +88,8 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
         EXPECT_EQ(parsed.fps, c.expected.fps);
         EXPECT_EQ(parsed.width, c.expected.width);
         EXPECT_EQ(parsed.height, c.expected.height);
+        EXPECT_EQ(parsed.renderWidth, c.expected.renderWidth);
+        EXPECT_EQ(parsed.renderHeight, c.expected.renderHeight);
         EXPECT_EQ(parsed.seconds, c.expected.seconds);
         EXPECT_EQ(parsed.framesAt, c.expected.framesAt);
         EXPECT_EQ(parsed.pngDir, c.expected.pngDir);
@@ -93,8 +119,26 @@ TEST(CaptureOptionsTest, BadCommandLinesAreRefusedWithTheirFaultNamed) {
         {{"--fps", "241"}, "--fps"},
         {{"--fps", "12.5"}, "--fps"},
         {{"--fps"}, "needs a value"},
-        {{"--size", "1023x768"}, "--size"},
+        {{"--size", "1023x768"}, "--size: '1023x768' is not an even WxH from 320x240 to 3840x2160"},
+        {{"--size", "1024x767"}, "--size: '1024x767'"},
+        {{"--size", "0x0"}, "--size: '0x0'"},
+        {{"--size", "318x240"}, "--size: '318x240'"},
+        {{"--size", "320x238"}, "--size"},
+        {{"--size", "3842x2160"}, "--size"},
+        {{"--size", "3840x2162"}, "--size"},
+        {{"--size", "-800x600"}, "--size"},
+        {{"--size", "+800x600"}, "--size"},
+        {{"--size", "800x+600"}, "--size"},
+        {{"--size", "800x600x2"}, "--size"},
+        {{"--size", "1080P"}, "720p, 1080p, 1440p or 2160p"},
         {{"--size", "1280"}, "--size"},
+        {{"--render-size", "0x0"}, "--render-size: '0x0' is not an even WxH from 2x2 to 16384x16384"},
+        {{"--render-size", "801x600"}, "--render-size: '801x600'"},
+        {{"--render-size", "16386x2"}, "--render-size: '16386x2'"},
+        {{"--render-size", "2x16386"}, "--render-size"},
+        {{"--render-size", "1080p"}, "--render-size"},
+        {{"--render-size", "native"}, "--render-size"},
+        {{"--render-size"}, "needs a value"},
         {{"--seconds", "0"}, "--seconds"},
         {{"--seconds", "-3"}, "--seconds"},
         {{"--seconds", "nan"}, "--seconds"},
@@ -119,6 +163,50 @@ TEST(CaptureOptionsTest, BadCommandLinesAreRefusedWithTheirFaultNamed) {
         EXPECT_FALSE(capture::ParseCaptureOptions(c.args, &options, &error));
         EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
     }
+}
+
+struct DrawingCase {
+    std::vector<std::string> args;
+    int width, height;  // drawn at
+    int x, y;           // where the drawing goes in the picture
+};
+
+TEST(CaptureOptionsTest, ShowIsDrawnAtTheEvenFourByThreeAreaOfThePicture) {
+    const DrawingCase cases[] = {
+        {{}, 800, 600, 0, 0},
+        {{"--size", "1080p"}, 1440, 1080, 240, 0},
+        {{"--size", "720p"}, 960, 720, 160, 0},
+        {{"--size", "2160p"}, 2880, 2160, 480, 0},
+        {{"--size", "800x800"}, 800, 600, 0, 100},      // letterboxed
+        {{"--size", "1000x700"}, 932, 700, 34, 0},      // 933.3 wide, even on both sides
+        {{"--size", "322x240"}, 320, 240, 0, 0},        // a bar of 2, never of 1
+        {{"--size", "1080p", "--render-size", "800x600"}, 800, 600, 240, 0},
+    };
+    for (const DrawingCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        CaptureOptions options;
+        std::string error;
+        ASSERT_TRUE(capture::ParseCaptureOptions(c.args, &options, &error)) << error;
+        int width = 0, height = 0;
+        capture::RenderSizeOf(options, &width, &height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        const capture::PictureFit area = capture::ShowArea(options.width, options.height);
+        EXPECT_EQ(area.x, c.x);
+        EXPECT_EQ(area.y, c.y);
+    }
+}
+
+TEST(CaptureOptionsTest, DrawingAboveWhatGlTakesNamesItsOption) {
+    CaptureOptions wide, drawn;
+    std::string error;
+    ASSERT_TRUE(capture::ParseCaptureOptions({"--size", "2160p"}, &wide, &error));
+    ASSERT_TRUE(capture::ParseCaptureOptions({"--render-size", "9000x6750"}, &drawn, &error));
+    EXPECT_EQ(capture::RenderSizeAboveLimit(wide, 2048),
+              "--size: '3840x2160' needs a drawing of 2880x2160, above what this GL draws (2048x2048): "
+              "choose a smaller size");
+    EXPECT_EQ(capture::RenderSizeAboveLimit(drawn, 8192),
+              "--render-size: '9000x6750' is above what this GL draws: an even WxH from 2x2 to 8192x8192");
 }
 
 }  // namespace

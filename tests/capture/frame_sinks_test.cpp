@@ -100,7 +100,8 @@ protected:
         for (int64_t k = 0; k < frames && !sink.Complete(k); ++k) {
             if (!sink.Wants(k)) continue;
             std::string error;
-            ASSERT_TRUE(sink.Take(k, kWidth, kHeight, QuadrantFrame(LevelOfFrame(k)), &error)) << error;
+            std::vector<uint8_t> frame = QuadrantFrame(LevelOfFrame(k));
+            ASSERT_TRUE(sink.Take(k, kWidth, kHeight, &frame, &error)) << error;
         }
     }
 
@@ -221,9 +222,9 @@ TEST_F(FrameSinksTest, FailedVideoKeepsThePreviousFileAndLeavesNoPart) {
     job.outputPath = output;
     capture::VideoSink sink(ffmpeg_, job, 0, 100);
     std::string error;
-    ASSERT_TRUE(sink.Take(0, kWidth, kHeight, QuadrantFrame(100), &error)) << error;
-    std::vector<uint8_t> smaller(640 * 480 * 4);
-    EXPECT_FALSE(sink.Take(1, 640, 480, smaller, &error));
+    std::vector<uint8_t> first = QuadrantFrame(100), smaller(640 * 480 * 4);
+    ASSERT_TRUE(sink.Take(0, kWidth, kHeight, &first, &error)) << error;
+    EXPECT_FALSE(sink.Take(1, 640, 480, &smaller, &error));
     EXPECT_FALSE(sink.Close(2, &error));
     EXPECT_EQ(capture_test::ReadFile(output), "previous recording");
     int files = 0;
@@ -238,7 +239,10 @@ TEST_F(FrameSinksTest, FfmpegFailureIsReported) {
     std::string error;
     // ffmpeg cannot open its output and exits: a write fails or the close does.
     bool ok = true;
-    for (int k = 0; k < 5 && ok; ++k) ok = sink.Take(k, kWidth, kHeight, QuadrantFrame(100), &error);
+    for (int k = 0; k < 5 && ok; ++k) {
+        std::vector<uint8_t> frame = QuadrantFrame(100);
+        ok = sink.Take(k, kWidth, kHeight, &frame, &error);
+    }
     ok = sink.Close(5, &error) && ok;
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("ffmpeg"), std::string::npos) << error;

@@ -6,19 +6,23 @@
 #include <cmath>
 #include <optional>
 
+#include "d3d10/tools.h"
+#include "ffmpeg_args.h"
+
 namespace capture {
 namespace {
 
 constexpr int kMaxFps = 240;
 constexpr double kMaxSeconds = 24 * 3600;  // keeps frame numbers far from overflow
 
-struct Size {
+// The usual upload sizes by name; any other even size by its numbers.
+struct NamedSize {
+    const char* name;
     int width;
     int height;
-    const char* text;
 };
-// The show's own picture, and the two usual HD frames it is pillarboxed into.
-constexpr Size kSizes[] = {{800, 600, "800x600"}, {1280, 720, "1280x720"}, {1920, 1080, "1920x1080"}};
+constexpr NamedSize kNamedSizes[] = {
+    {"720p", 1280, 720}, {"1080p", 1920, 1080}, {"1440p", 2560, 1440}, {"2160p", 3840, 2160}};
 
 const char* const kVideoExtensions[] = {".mp4", ".m4v", ".mov", ".mkv"};
 
@@ -34,6 +38,37 @@ std::optional<double> ParseSeconds(const std::string& text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// "WxH" with even sides from 2 to 16384, read as the platform reads SHOW_RENDER_SIZE.
+bool ParseWxH(const std::string& text, int* width, int* height) {
+    const d3d10gl::RenderSizeText parsed = d3d10gl::ParseRenderSize(text);
+    if (!parsed.valid || parsed.native) return false;
+    *width = parsed.size.width;
+    *height = parsed.size.height;
+    return true;
+}
+
+bool EvenWithin(int width, int height, int minWidth, int minHeight, int maxWidth, int maxHeight) {
+    return width % 2 == 0 && height % 2 == 0 && width >= minWidth && height >= minHeight && width <= maxWidth &&
+           height <= maxHeight;
+}
+
+std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+bool ParseSize(const std::string& text, int* width, int* height) {
+    for (const NamedSize& named : kNamedSizes) {
+        if (text == named.name) {
+            *width = named.width;
+            *height = named.height;
+            return true;
+        }
+    }
+    return ParseWxH(text, width, height) && EvenWithin(*width, *height, kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
+}
+
+std::string RenderRange(int maxSide) {
+    return "an even WxH from 2x2 to " + SizeText(maxSide, maxSide);
 }
 
 bool HasVideoExtension(const std::string& path) {
@@ -85,7 +120,8 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             (name == "--direct-readback" ? parsed.directReadBack : parsed.help) = true;
             continue;
         }
-        const bool known = name == "--output" || name == "--fps" || name == "--size" || name == "--seconds" ||
+        const bool known = name == "--output" || name == "--fps" || name == "--size" || name == "--render-size" ||
+                           name == "--seconds" ||
                            name == "--frames-at" || name == "--png-dir" || name == "--frame-timeout";
         if (!known) {
             *error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + name;
@@ -114,16 +150,17 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             }
             parsed.fps = *fps;
         } else if (name == "--size") {
-            const Size* size = nullptr;
-            for (const Size& s : kSizes) {
-                if (v == s.text) size = &s;
-            }
-            if (!size) {
-                *error = "--size: '" + v + "' is not one of 800x600, 1280x720, 1920x1080";
+            if (!ParseSize(v, &parsed.width, &parsed.height)) {
+                *error = "--size: '" + v + "' is not an even WxH from " + SizeText(kMinWidth, kMinHeight) + " to " +
+                         SizeText(kMaxWidth, kMaxHeight) + ", nor 720p, 1080p, 1440p or 2160p";
                 return false;
             }
-            parsed.width = size->width;
-            parsed.height = size->height;
+        } else if (name == "--render-size") {
+            if (!ParseWxH(v, &parsed.renderWidth, &parsed.renderHeight) ||
+                !EvenWithin(parsed.renderWidth, parsed.renderHeight, 2, 2, d3d10gl::kLargestRenderSide, d3d10gl::kLargestRenderSide)) {
+                *error = "--render-size: '" + v + "' is not " + RenderRange(d3d10gl::kLargestRenderSide);
+                return false;
+            }
         } else if (name == "--seconds") {
             std::optional<double> s = ParseSeconds(v);
             if (!s || *s <= 0 || *s > kMaxSeconds) {
@@ -171,6 +208,29 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
     return true;
 }
 
+void RenderSizeOf(const CaptureOptions& options, int* width, int* height) {
+    if (options.renderWidth > 0) {
+        *width = options.renderWidth;
+        *height = options.renderHeight;
+        return;
+    }
+    const PictureFit area = ShowArea(options.width, options.height);
+    *width = area.width;
+    *height = area.height;
+}
+
+std::string RenderSizeAboveLimit(const CaptureOptions& options, int glLimit) {
+    int width = 0, height = 0;
+    RenderSizeOf(options, &width, &height);
+    const int side = std::min(glLimit, d3d10gl::kLargestRenderSide);
+    if (options.renderWidth > 0) {
+        return "--render-size: '" + SizeText(width, height) + "' is above what this GL draws: " + RenderRange(side);
+    }
+    return "--size: '" + SizeText(options.width, options.height) + "' needs a drawing of " +
+           SizeText(width, height) + ", above what this GL draws (" + SizeText(side, side) +
+           "): choose a smaller size";
+}
+
 std::string UsageText() {
     return "Usage: show-capture [options]\n"
            "Records the show to a video file without a display, at exact show times:\n"
@@ -178,8 +238,13 @@ std::string UsageText() {
            "\n"
            "  --output FILE        video to write (.mp4, .m4v, .mov or .mkv; default show.mp4)\n"
            "  --fps N              frames per second of show time, 1 to 240 (default 60)\n"
-           "  --size WxH           800x600 (default), or 1280x720 or 1920x1080,\n"
-           "                       scaled with the aspect kept and centred on black\n"
+           "  --size WxH           size of the picture: an even WxH from 320x240 to 3840x2160\n"
+           "                       (default 800x600), or 720p, 1080p, 1440p, 2160p. The show\n"
+           "                       is drawn at its 4:3 area (1440x1080 in 1920x1080) and\n"
+           "                       centred on black\n"
+           "  --render-size WxH    draw at this size instead and scale to the 4:3 area:\n"
+           "                       800x600 gives the show's own picture scaled up, a larger\n"
+           "                       size is filtered down (an even WxH up to 16384x16384)\n"
            "  --seconds S          stop after S seconds of show time (default: the whole show)\n"
            "  --frames-at T1,T2..  write the frames at these show times as PNG instead of a\n"
            "                       video: frame_012.000.png is the first frame at or after 12 s\n"

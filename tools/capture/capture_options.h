@@ -12,6 +12,8 @@ struct CaptureOptions {
     int fps = 60;
     int width = 800;  // size of the recorded picture
     int height = 600;
+    int renderWidth = 0;  // size the show is drawn at; 0: the 4:3 area of the picture
+    int renderHeight = 0;
     double seconds = 0;  // 0: until the show ends itself
     std::vector<double> framesAt;  // show times to save as PNG, ascending, no repeats
     std::string pngDir = ".";
@@ -26,5 +28,18 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
                          std::string* error);
 
 std::string UsageText();
+
+// Sizes of the recorded picture, and of the drawing. The drawing is also held
+// to what GL allows, known only once GL is asked (GlSizeLimit).
+constexpr int kMinWidth = 320, kMinHeight = 240, kMaxWidth = 3840, kMaxHeight = 2160;
+
+// The size the show is drawn at: `--render-size`, else the 4:3 area of the
+// picture (1440x1080 in 1920x1080), even where the picture's size is not a
+// multiple of four by three.
+void RenderSizeOf(const CaptureOptions& options, int* width, int* height);
+
+// The line for a drawing that GL cannot hold: names the option it came from
+// (--render-size, else --size) and the sizes this GL takes.
+std::string RenderSizeAboveLimit(const CaptureOptions& options, int glLimit);
 
 }  // namespace capture

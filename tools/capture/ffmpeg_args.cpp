@@ -2,32 +2,38 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <filesystem>
+
+#include "d3d10/tools.h"
 
 namespace capture {
 namespace {
 
-int RoundToEven(double value) {
-    return 2 * static_cast<int>(std::lround(value / 2));
-}
+constexpr int kShowWidth = 800, kShowHeight = 600;
 
 std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-std::vector<std::string> RawInputArgs(int width, int height) {
+std::vector<std::string> RawInputArgs(const char* pixelFormat, int width, int height) {
     return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y",
-            "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", SizeText(width, height)};
+            "-f", "rawvideo", "-pix_fmt", pixelFormat, "-video_size", SizeText(width, height)};
 }
 
-// Scale and centre on black; empty when the picture already has the frame's size.
-std::string FitFilter(int width, int height, int frameWidth, int frameHeight) {
-    if (width == frameWidth && height == frameHeight) return "";
-    PictureFit fit = FitInside(width, height, frameWidth, frameHeight);
-    return "scale=" + std::to_string(fit.width) + ":" + std::to_string(fit.height) + ":flags=lanczos," +
-           "pad=" + std::to_string(frameWidth) + ":" + std::to_string(frameHeight) + ":" +
-           std::to_string(fit.x) + ":" + std::to_string(fit.y) + ":black,setsar=1";
+// Scales a picture of another size into the show's area, and centres it on
+// black; empty when the picture already fills the frame.
+std::string AreaFilter(int width, int height, int frameWidth, int frameHeight) {
+    const PictureFit area = ShowArea(frameWidth, frameHeight);
+    std::string filter;
+    if (width != area.width || height != area.height) {
+        filter = "scale=" + std::to_string(area.width) + ":" + std::to_string(area.height) + ":flags=lanczos";
+    }
+    if (area.width != frameWidth || area.height != frameHeight) {
+        filter += std::string(filter.empty() ? "" : ",") + "pad=" + std::to_string(frameWidth) + ":" +
+                  std::to_string(frameHeight) + ":" + std::to_string(area.x) + ":" + std::to_string(area.y) +
+                  ":black";
+    }
+    return filter.empty() ? filter : filter + ",setsar=1";
 }
 
 bool IsMp4Family(const std::string& path) {
@@ -38,43 +44,46 @@ bool IsMp4Family(const std::string& path) {
 
 }  // namespace
 
-PictureFit FitInside(int width, int height, int frameWidth, int frameHeight) {
-    PictureFit fit{};
-    if (static_cast<long long>(width) * frameHeight <= static_cast<long long>(frameWidth) * height) {
-        fit.height = frameHeight;
-        fit.width = RoundToEven(static_cast<double>(width) * frameHeight / height);
-    } else {
-        fit.width = frameWidth;
-        fit.height = RoundToEven(static_cast<double>(height) * frameWidth / width);
+PictureFit ShowArea(int frameWidth, int frameHeight) {
+    const d3d10gl::FitRect fit = d3d10gl::FitInside(kShowWidth, kShowHeight, frameWidth, frameHeight);
+    PictureFit area{fit.width / 2 * 2, fit.height / 2 * 2, 0, 0};
+    area.x = (frameWidth - area.width) / 4 * 2;
+    area.y = (frameHeight - area.height) / 4 * 2;
+    return area;
+}
+
+VideoInput VideoInputOf(const VideoJob& job) {
+    const PictureFit area = ShowArea(job.outputWidth, job.outputHeight);
+    if (job.width == area.width && job.height == area.height) {
+        return {job.outputWidth, job.outputHeight, area.x, area.y, false};
     }
-    fit.x = (frameWidth - fit.width) / 4 * 2;
-    fit.y = (frameHeight - fit.height) / 4 * 2;
-    return fit;
+    return {job.width, job.height, 0, 0, true};
 }
 
 std::vector<std::string> VideoEncoderArgs(const VideoJob& job) {
-    std::vector<std::string> args = RawInputArgs(job.width, job.height);
+    const VideoInput input = VideoInputOf(job);
+    std::vector<std::string> args = RawInputArgs("yuv420p", input.width, input.height);
     args.insert(args.end(), {"-framerate", std::to_string(job.fps), "-i", "pipe:0"});
     const bool audio = !job.audioPath.empty();
     if (audio) args.insert(args.end(), {"-i", job.audioPath});
     args.insert(args.end(), {"-map", "0:v:0"});
     if (audio) args.insert(args.end(), {"-map", "1:a:0"});
 
-    // Convert to YUV in the scaler with the BT.709 matrix the file is tagged with,
-    // so players do not guess a different one for HD sizes.
-    std::string filter = "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p";
-    if (std::string fit = FitFilter(job.width, job.height, job.outputWidth, job.outputHeight); !fit.empty()) {
-        filter = fit + "," + filter;
+    if (input.scaled) {
+        args.insert(args.end(), {"-vf", AreaFilter(job.width, job.height, job.outputWidth, job.outputHeight)});
     }
-    // veryfast at CRF 13 matches medium at CRF 18 (SSIM 0.99814 against 0.99815 on
-    // the show's first 10 s) with about half the encoder's CPU, which the renderer
-    // shares; the file is about 1.5 times larger.
-    args.insert(args.end(), {"-vf", filter, "-c:v", "libx264", "-preset", "veryfast", "-crf", "13",
-                             "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
-                             "-color_trc", "bt709", "-color_range", "tv"});
+    // A keyframe every 2 s, as upload sites ask, and none elsewhere: a cut in the
+    // show falls on one anyway (its scenes change at multiples of 40 s).
+    const std::string keyframes = std::to_string(2 * job.fps);
+    // superfast at CRF 15 gives the SSIM of medium at CRF 18 at every size (see
+    // the README) with a fraction of the CPU, which the drawing shares.
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "15", "-g", keyframes,
+                             "-keyint_min", keyframes, "-sc_threshold", "0", "-pix_fmt", "yuv420p", "-colorspace",
+                             "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
     if (audio) {
         // Silence after the music if it is shorter; -shortest then ends both at the last frame.
-        args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k", "-af", "apad", "-shortest"});
+        args.insert(args.end(),
+                    {"-c:a", "aac", "-ar", "48000", "-b:a", "192k", "-af", "apad", "-shortest"});
     }
     if (IsMp4Family(job.outputPath)) {  // index first, so playback can start while downloading
         args.insert(args.end(), {"-movflags", "+faststart"});
@@ -84,9 +93,9 @@ std::vector<std::string> VideoEncoderArgs(const VideoJob& job) {
 }
 
 std::vector<std::string> PngEncoderArgs(const PictureJob& job) {
-    std::vector<std::string> args = RawInputArgs(job.width, job.height);
+    std::vector<std::string> args = RawInputArgs("rgba", job.width, job.height);
     args.insert(args.end(), {"-i", "pipe:0", "-frames:v", "1"});
-    if (std::string fit = FitFilter(job.width, job.height, job.outputWidth, job.outputHeight); !fit.empty()) {
+    if (std::string fit = AreaFilter(job.width, job.height, job.outputWidth, job.outputHeight); !fit.empty()) {
         args.insert(args.end(), {"-vf", fit});
     }
     // The back buffer's alpha is not part of the picture on screen. -update 1 takes

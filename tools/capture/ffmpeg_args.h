@@ -1,5 +1,6 @@
-// The ffmpeg command lines of the capture: raw RGBA frames arrive on ffmpeg's
-// standard input, one after the other, at the size the device reads back.
+// The ffmpeg command lines of the capture. Video frames arrive on ffmpeg's
+// standard input as planar YUV 4:2:0 (Yuv420Frame), pictures as raw RGBA, one
+// after the other.
 #pragma once
 
 #include <string>
@@ -7,18 +8,18 @@
 
 namespace capture {
 
-// Where a picture goes when it is scaled into a larger frame with its aspect kept:
-// scaled size and offset of its top-left corner, all even for 4:2:0 chroma.
+// Where the show's 4:3 picture goes in a frame: its size and the offset of its
+// top-left corner, all even for 4:2:0 chroma.
 struct PictureFit {
     int width;
     int height;
     int x;
     int y;
 };
-PictureFit FitInside(int width, int height, int frameWidth, int frameHeight);
+PictureFit ShowArea(int frameWidth, int frameHeight);
 
 struct VideoJob {
-    int width = 800;  // of the frames written to ffmpeg
+    int width = 800;  // of the pictures the device reads back
     int height = 600;
     int fps = 60;
     int outputWidth = 800;
@@ -26,6 +27,19 @@ struct VideoJob {
     std::string audioPath;  // empty: no soundtrack
     std::string outputPath;  // absolute
 };
+
+// What the capture sends ffmpeg for a job. A picture the size of the show's
+// area is placed in the whole frame by the capture; another is sent alone and
+// ffmpeg scales it into the area and adds the bars.
+struct VideoInput {
+    int width;
+    int height;
+    int x;  // of the picture in the frames sent
+    int y;
+    bool scaled;
+};
+VideoInput VideoInputOf(const VideoJob& job);
+
 std::vector<std::string> VideoEncoderArgs(const VideoJob& job);
 
 struct PictureJob {

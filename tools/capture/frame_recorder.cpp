@@ -67,7 +67,8 @@ void FrameRecorder::TakeReads(size_t left) {
 }
 
 void FrameRecorder::Deliver(int64_t frame, int width, int height) {
-    if (!sink_->Take(frame, width, height, pixels_, &failure_)) failed_ = true;
+    meter_->DrawnAt(width, height);
+    if (!sink_->Take(frame, width, height, &pixels_, &failure_)) failed_ = true;
 }
 
 void FrameRecorder::Finish() {

@@ -14,10 +14,10 @@ public:
     // Whether frame `frame` must be read back (reading back costs a GPU stall).
     virtual bool Wants(int64_t frame) const = 0;
 
-    // Frame `frame`, RGBA8 top row first. False with the reason when the capture
-    // cannot go on.
-    virtual bool Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba,
-                      std::string* error) = 0;
+    // Frame `frame`, RGBA8 top row first. The sink may keep the bytes and leave
+    // other storage in `*rgba`, of any size, for the next frame. False with the
+    // reason when the capture cannot go on.
+    virtual bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba, std::string* error) = 0;
 
     // True once the sink needs no more frames of the show.
     virtual bool Complete(int64_t framesPresented) const = 0;

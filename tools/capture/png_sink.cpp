@@ -24,7 +24,7 @@ bool PngSink::Wants(int64_t frame) const {
     return next_ < targets_.size() && targets_[next_].frame == frame;
 }
 
-bool PngSink::Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
+bool PngSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {
     // Several times can fall on one frame (12.01 and 12.02 at 10 fps).
     while (Wants(frame)) {
         const Target& target = targets_[next_];
@@ -32,7 +32,7 @@ bool PngSink::Take(int64_t frame, int width, int height, const std::vector<uint8
                        (std::filesystem::path(directory_) / PngNameFor(target.time)).string()};
         FfmpegProcess encoder;
         if (!encoder.Start(ffmpeg_, PngEncoderArgs(job), error)) return false;
-        bool sent = encoder.Write(rgba.data(), static_cast<size_t>(width) * height * 4);
+        bool sent = encoder.Write(rgba->data(), static_cast<size_t>(width) * height * 4);
         if (!encoder.Finish(error)) return false;
         if (!sent) {
             *error = "ffmpeg stopped reading the frame for " + job.outputPath;

@@ -15,7 +15,7 @@ public:
             std::string directory);
 
     bool Wants(int64_t frame) const override;
-    bool Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba,
+    bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
               std::string* error) override;
     bool Complete(int64_t framesPresented) const override;
     bool Close(int64_t framesPresented, std::string* error) override;

@@ -50,6 +50,9 @@ void ProgressMeter::Print(int64_t framesDone, bool final) {
     int n = std::snprintf(line, sizeof line, "frame %lld  show time %.2f s  %.1f fps",
                           static_cast<long long>(framesDone), static_cast<double>(framesDone) / fps_, speed);
     std::string text(line, n > 0 ? static_cast<size_t>(n) : 0);
+    if (drawnWidth_ > 0) {
+        text += "  drawn at " + std::to_string(drawnWidth_) + "x" + std::to_string(drawnHeight_);
+    }
     if (final) {
         text += "  done in " + Clock(elapsed);
     } else if (expectedFrames_ > framesDone && speed > 0) {

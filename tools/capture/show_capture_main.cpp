@@ -15,10 +15,12 @@
 
 #include "capture_options.h"
 #include "d3d10/tools.h"
+#include "files/data_file.h"
 #include "ffmpeg_process.h"
 #include "frame_recorder.h"
 #include "frame_schedule.h"
 #include "frame_watchdog.h"
+#include "gl_size_limit.h"
 #include "png_sink.h"
 #include "progress_meter.h"
 #include "video_sink.h"
@@ -114,6 +116,19 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    PrepareHeadlessPlatform(options.fps);
+    // A drawing GL cannot hold is a bad option too. Every GL 3.3 takes 1024.
+    int renderWidth = 0, renderHeight = 0;
+    RenderSizeOf(options, &renderWidth, &renderHeight);
+    if (std::max(renderWidth, renderHeight) > 1024) {
+        const int limit = GlSizeLimit();
+        if (limit > 0 && std::max(renderWidth, renderHeight) > limit) {
+            std::fprintf(stderr, "show-capture: %s\n\n%s", RenderSizeAboveLimit(options, limit).c_str(),
+                         UsageText().c_str());
+            return 2;
+        }
+    }
+    d3d10gl::SetRenderSize({renderWidth, renderHeight});
     const std::string ffmpeg = FindOnPath("ffmpeg");
     if (ffmpeg.empty()) {
         return Fail("ffmpeg was not found on the PATH; it encodes the recording (Debian: apt-get install ffmpeg)");
@@ -139,13 +154,10 @@ int main(int argc, char** argv) {
         job.outputWidth = options.width;
         job.outputHeight = options.height;
         job.outputPath = output;
-        // Beside the show in a build, in ../share/show once installed.
-        for (const fs::path& dir : {showDir, (showDir / "../share/show").lexically_normal()}) {
-            if (job.audioPath.empty() && fs::is_regular_file(dir / "1.mp3")) job.audioPath = (dir / "1.mp3").string();
-        }
-        if (job.audioPath.empty()) {
-            std::fprintf(stderr, "show-capture: no 1.mp3 beside the show: recording without sound\n");
-        }
+        // Found where the show finds it, an installed share/show included. A
+        // file that fails is named by the show's own sound layer, once.
+        platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
+        if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
@@ -153,7 +165,6 @@ int main(int argc, char** argv) {
         sink = std::move(video);
     }
 
-    PrepareHeadlessPlatform(options.fps);
     progressOnTerminal = isatty(STDERR_FILENO) == 1;
     ProgressMeter meter(stderr, progressOnTerminal, options.fps, sink->ExpectedFrames());
     abandonOnExit = sink.get();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "yuv_frame.h"
+
 namespace capture {
 
 namespace {
@@ -40,9 +42,14 @@ bool VideoSink::Wants(int64_t frame) const {
     return !failed_ && (frameLimit_ == 0 || frame < frameLimit_);
 }
 
-bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
+bool VideoSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {
     if (failed_) return Fail(Failure(), error);
     if (!started_) {
+        if (width % 2 != 0 || height % 2 != 0) {
+            return Fail("frame " + std::to_string(frame) + " is " + std::to_string(width) + "x" +
+                            std::to_string(height) + ": 4:2:0 video needs even sizes",
+                        error);
+        }
         // ffmpeg starts on the first frame: a show that never starts leaves no file behind.
         job_.width = width;
         job_.height = height;
@@ -57,7 +64,6 @@ bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uin
                         std::to_string(job_.height),
                     error);
     }
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
     std::unique_lock<std::mutex> lock(mutex_);
     while (queued_.size() >= kQueued && !failed_) {
         if (interrupt_ != nullptr && *interrupt_ != 0) {
@@ -71,31 +77,33 @@ bool VideoSink::Take(int64_t frame, int width, int height, const std::vector<uin
         lock.unlock();
         return Fail(Failure(), error);
     }
-    std::vector<uint8_t> copy;
+    queued_.push_back({std::move(*rgba), width, height});
+    rgba->clear();
     if (!spare_.empty()) {
-        copy = std::move(spare_.back());
+        *rgba = std::move(spare_.back());
         spare_.pop_back();
     }
-    copy.assign(rgba.begin(), rgba.begin() + static_cast<std::ptrdiff_t>(bytes));
-    queued_.push_back(std::move(copy));
     lock.unlock();
     changed_.notify_all();
     return true;
 }
 
 void VideoSink::WritePipe() {
+    const VideoInput input = VideoInputOf(job_);
+    Yuv420Frame yuv(input.width, input.height);
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
         changed_.wait(lock, [&] { return !queued_.empty() || ending_; });
         if (queued_.empty()) return;  // ending, all written
-        std::vector<uint8_t> frame = std::move(queued_.front());
+        Queued frame = std::move(queued_.front());
         queued_.pop_front();
         lock.unlock();
-        const bool written = encoder_.Write(frame.data(), frame.size());
+        yuv.Put(frame.rgba.data(), frame.width, frame.height, input.x, input.y);
+        const bool written = encoder_.Write(yuv.Data(), yuv.Size());
         std::string reason;
         if (!written) encoder_.FinishFailed(&reason);  // ffmpeg's own exit says why
         lock.lock();
-        spare_.push_back(std::move(frame));
+        spare_.push_back(std::move(frame.rgba));
         if (!written) {
             if (failure_.empty()) failure_ = reason;
             failed_ = true;

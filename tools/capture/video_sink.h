@@ -1,6 +1,7 @@
 // Every frame of the show, piped to ffmpeg as raw video and encoded to H.264,
-// with the soundtrack muxed in. The pipe is written by a thread of its own, so
-// the show draws the next frames while ffmpeg takes the last ones.
+// with the soundtrack muxed in. A thread of its own converts the frames to the
+// encoder's YUV and writes the pipe, so the show draws the next frames while
+// ffmpeg takes the last ones. Frames are handed over, not copied.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ffmpeg_args.h"
 #include "ffmpeg_process.h"
@@ -24,7 +26,7 @@ public:
     ~VideoSink() override;
 
     bool Wants(int64_t frame) const override;
-    bool Take(int64_t frame, int width, int height, const std::vector<uint8_t>& rgba,
+    bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
               std::string* error) override;
     bool Complete(int64_t framesPresented) const override;
     bool Close(int64_t framesPresented, std::string* error) override;
@@ -58,8 +60,12 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<uint8_t>> queued_;
-    std::vector<std::vector<uint8_t>> spare_;  // written frames, reused
+    struct Queued {
+        std::vector<uint8_t> rgba;
+        int width, height;
+    };
+    std::deque<Queued> queued_;
+    std::vector<std::vector<uint8_t>> spare_;  // written frames' storage, given back in Take
     bool ending_ = false;                       // no more frames will come
     std::string failure_;
     std::thread writer_;
