@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kExpectedFiles = {"1.wav",  "c1.jpg", "chinito.jpg", "f1.jpg", "f2.jpg",
-                                                 "f3.jpg", "f4.jpg", "sirius-5.jpg", "w8.jpg"};
+                                                 "f3.jpg", "f4.jpg", "icons", "sirius-5.jpg", "w8.jpg"};
+const std::vector<std::string> kExpectedIcons = {"128x128", "256x256", "48x48"};
 
 std::vector<char> ReadAll(const fs::path& path)
 {
@@ -61,7 +62,14 @@ TEST(GeneratorRun, PcmOnlyRunsAreByteIdenticalAndHoldTheWholePiece)
 
     ASSERT_EQ(ListDir(root / "a"), kExpectedFiles);
     ASSERT_EQ(ListDir(root / "b"), kExpectedFiles);
-    for (const std::string& name : kExpectedFiles) {
+    ASSERT_EQ(ListDir(root / "a" / "icons"), kExpectedIcons);
+    std::vector<std::string> files;
+    for (const std::string& name : kExpectedFiles)
+        if (name != "icons")
+            files.push_back(name);
+    for (const std::string& size : kExpectedIcons)
+        files.push_back("icons/" + size + "/show.png");
+    for (const std::string& name : files) {
         const auto a = ReadAll(root / "a" / name);
         const auto b = ReadAll(root / "b" / name);
         EXPECT_FALSE(a.empty()) << name;
@@ -92,7 +100,7 @@ TEST(GeneratorArguments, WrongUseIsRefusedAndWritesNothing)
     const std::string d = "'" + dir.string() + "'";
     const struct {
         std::string args;
-    } cases[] = {{""}, {"--pcm-only"}, {d + " --loud"}, {d + " " + d + "-second"}};
+    } cases[] = {{""}, {"--pcm-only"}, {d + " --loud"}, {d + " " + d + "-second"}, {d + " --pcm-only --icons-only"}};
     for (const auto& c : cases) {
         EXPECT_EQ(RunGenerator(c.args), 2) << "args: " << c.args;
         EXPECT_FALSE(fs::exists(dir)) << "args: " << c.args;
