@@ -22,14 +22,16 @@ FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeig
 bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight);
 
 // A linear blit reads two source pixels each way: one of more than 2:1 skips
-// pixels, and exactly 2:1 averages each 2 x 2 block. A picture more than
-// twice the size of `fit` is therefore halved until one linear blit of at
-// most 2:1 is left. These are the sizes it is halved to, in order: none for
-// a picture at most twice the size of its fit.
+// pixels, one between 1:1 and 2:1 weighs them unevenly, and exactly 2:1
+// averages each 2 x 2 block. A picture larger than `fit` is therefore halved
+// while it is more than twice as large, then drawn up to twice the fit where
+// it is less, so that the last blit is 2:1 (or 1:1). These are the sizes it
+// goes through before that last blit, in order: none for a picture of its
+// fit's size, exactly twice it, or smaller.
 struct PictureSize {
     int width = 0;
     int height = 0;
 };
-std::vector<PictureSize> HalvingSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight);
+std::vector<PictureSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight);
 
 }  // namespace d3d10gl

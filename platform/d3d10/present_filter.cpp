@@ -4,7 +4,7 @@
 
 namespace d3d10gl {
 
-std::vector<PictureSize> HalvingSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight) {
+std::vector<PictureSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight) {
     std::vector<PictureSize> steps;
     if (fitWidth <= 0 || fitHeight <= 0) return steps;
     PictureSize size{sourceWidth, sourceHeight};
@@ -13,6 +13,15 @@ std::vector<PictureSize> HalvingSteps(int sourceWidth, int sourceHeight, int fit
         // than the show's is halved along its long way only.
         if (size.width > 2 * fitWidth) size.width = (size.width + 1) / 2;
         if (size.height > 2 * fitHeight) size.height = (size.height + 1) / 2;
+        steps.push_back(size);
+    }
+    // Between 1:1 and 2:1 a linear blit lands some pixels on one source pixel
+    // and others between two: fine detail beats into bands. Drawn up to twice
+    // the fit first (smooth), the last blit averages 2 x 2 everywhere.
+    const auto between = [](int side, int fit) { return side > fit && side < 2 * fit; };
+    if (between(size.width, fitWidth) || between(size.height, fitHeight)) {
+        if (between(size.width, fitWidth)) size.width = 2 * fitWidth;
+        if (between(size.height, fitHeight)) size.height = 2 * fitHeight;
         steps.push_back(size);
     }
     return steps;
@@ -52,7 +61,7 @@ bool PresentFilter::Draw(GlContext& context, GLuint source, int width, int heigh
                          int windowWidth, int windowHeight) {
     GlStateCache& cache = context.cache;
     GlCounters* counters = &context.counters;
-    const std::vector<PictureSize> sizes = HalvingSteps(width, height, fit.width, fit.height);
+    const std::vector<PictureSize> sizes = FilterSteps(width, height, fit.width, fit.height);
     if (!Prepare(context, sizes)) return false;
     cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
     if (!context.colorScratch.Attach(cache, GL_READ_FRAMEBUFFER, &source, 1, 0)) return false;

@@ -1,7 +1,7 @@
 // How Present draws the back buffer into the window: fitted with the show's
 // aspect, centred on black, rows flipped (the window's row 0 is its bottom).
-// A picture more than twice its fit is halved in steps first (HalvingSteps),
-// so that every pixel of it counts at any ratio.
+// A picture larger than its fit goes through FilterSteps first, so that every
+// pixel of it counts alike at any ratio.
 #pragma once
 
 #include <vector>

@@ -5,7 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "win32/wayland_seat.h"
+
 namespace platform {
+namespace {
+
+constexpr const char* kNoDisplay = "No display found (DISPLAY and WAYLAND_DISPLAY are unset).";
+constexpr const char* kRecordWithoutDisplay = "To record the show without a display: show-capture --output show.mp4";
+
+}  // namespace
+
+bool NoDisplayNamed() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return !(x11 && *x11) && !(wayland && *wayland);
+}
+
+bool VideoDriverAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && *asked;
+}
 
 bool EnsureSdlVideo(const std::string& x11Class) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -16,18 +35,31 @@ bool EnsureSdlVideo(const std::string& x11Class) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A message box takes the focus; the fullscreen window must stay behind it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Nothing to connect to: say so before SDL's drivers each try and complain.
+    if (NoDisplayNamed() && !VideoDriverAsked()) {
+        std::fprintf(stderr, "%s %s\n", kNoDisplay, kRecordWithoutDisplay);
+        return false;
+    }
+    if (WaylandHasNoSeat()) {
+        std::fprintf(stderr, "The Wayland compositor offers no input seat (keyboard), which the show needs. %s\n",
+                     kRecordWithoutDisplay);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "CreateWindowExW: no video: %s\n", SDL_GetError());
+        if (NoDisplayNamed())
+            std::fprintf(stderr, "%s %s\n", kNoDisplay, kRecordWithoutDisplay);
+        else
+            std::fprintf(stderr, "The display could not be opened: %s. %s\n", SDL_GetError(), kRecordWithoutDisplay);
         return false;
     }
     // Without a display SDL falls back to its offscreen driver, and the show
     // would run unseen. Only a caller that asks for it (tests, capture) gets it.
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-    if (headless && !(asked && *asked)) {
+    if (headless && !VideoDriverAsked()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        std::fprintf(stderr, "CreateWindowExW: no display (SDL_VIDEODRIVER=offscreen renders without one)\n");
+        std::fprintf(stderr, "%s %s\n", NoDisplayNamed() ? kNoDisplay : "No display could be opened.",
+                     kRecordWithoutDisplay);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "bench_options.h"
 #include "measurement.h"
 
@@ -90,6 +92,7 @@ struct OptionCase {
     std::vector<double> times;
     int frames;
     int fps;
+    std::array<int, 2> drawn = {800, 600};
 };
 
 TEST(BenchOptionsTest, ParsesOrRefuses) {
@@ -107,6 +110,10 @@ TEST(BenchOptionsTest, ParsesOrRefuses) {
         {{"--frames"}, false, {}, 0, 0},
         {{"--seconds", "3"}, false, {}, 0, 0},
         {{"extra"}, false, {}, 0, 0},
+        {{"--render-size", "2880x2160"}, true, {12, 60, 100}, 120, 60, {2880, 2160}},
+        {{"--render-size", "native"}, false, {}, 0, 0},
+        {{"--render-size", "1441x1080"}, false, {}, 0, 0},
+        {{"--render-size", "0x0"}, false, {}, 0, 0},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << testing::PrintToString(c.args));
@@ -120,6 +127,7 @@ TEST(BenchOptionsTest, ParsesOrRefuses) {
         EXPECT_EQ(options.times, c.times);
         EXPECT_EQ(options.frames, c.frames);
         EXPECT_EQ(options.fps, c.fps);
+        EXPECT_EQ((std::array<int, 2>{options.renderWidth, options.renderHeight}), c.drawn);
     }
 }
 

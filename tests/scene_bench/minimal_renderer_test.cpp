@@ -50,7 +50,7 @@ class MinimalRendererTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(renderer_.Create(kW, kH, &error)) << error;
+        ASSERT_TRUE(renderer_.Create(kW, kH, kW, kH, &error)) << error;
     }
     MinimalRenderer renderer_;
 };

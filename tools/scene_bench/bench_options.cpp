@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "d3d10/tools.h"
+
 namespace scene_bench {
 namespace {
 
@@ -35,7 +37,7 @@ bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* optio
             continue;
         }
         const bool known = name == "--at" || name == "--frames" || name == "--fps" || name == "--pictures" ||
-                           name == "--measure-show";
+                           name == "--render-size" || name == "--measure-show";
         if (!known) {
             *error = (name.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + name;
             return false;
@@ -69,6 +71,14 @@ bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* optio
                 return false;
             }
             (name == "--frames" ? parsed.frames : parsed.fps) = *n;
+        } else if (name == "--render-size") {
+            const d3d10gl::RenderSizeText size = d3d10gl::ParseRenderSize(v);
+            if (!size.valid || size.native) {
+                *error = "--render-size: '" + v + "' is not an even WxH from 2x2 to 16384x16384";
+                return false;
+            }
+            parsed.renderWidth = size.size.width;
+            parsed.renderHeight = size.size.height;
         } else if (name == "--pictures") {
             parsed.picturesDir = v;
         } else {
@@ -80,7 +90,8 @@ bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* optio
 }
 
 const char* BenchUsage() {
-    return "usage: show-bench-scenes [--at T,T,...] [--frames N] [--fps N] [--pictures DIR]\n"
+    return "usage: show-bench-scenes [--at T,T,...] [--frames N] [--fps N] [--render-size WxH]\n"
+           "                         [--pictures DIR]\n"
            "\n"
            "Runs the show offscreen on the stepped clock, twice: with draw merging (the default)\n"
            "and with SHOW_DRAW_MERGING=0. Around each show time T it times N frames, with a\n"
@@ -91,6 +102,9 @@ const char* BenchUsage() {
            "  --at T,T,...   show seconds, one window each (default 12,60,100)\n"
            "  --frames N     timed frames per window (default 120)\n"
            "  --fps N        frames per show second of the stepped clock (default 60)\n"
+           "  --render-size WxH  the size both draw at (default 800x600, the show's own); the\n"
+           "                 window stays 800 x 600, so larger sizes are filtered down as\n"
+           "                 Present does\n"
            "  --pictures DIR writes each window's frame from the show and from the minimal\n"
            "                 program as PPM files, to compare by eye\n"
            "\n"

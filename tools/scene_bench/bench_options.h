@@ -11,6 +11,8 @@ struct BenchOptions {
     int frames = 120;                        // timed frames per window
     int fps = 60;                            // of the stepped clock
     std::string picturesDir;                 // sample frames as PPM files, when given
+    int renderWidth = 800;                   // the size both sides draw at
+    int renderHeight = 600;
     bool help = false;
     std::string measureShow;  // set by the bench for its children: the figures file to write
 };

@@ -105,12 +105,16 @@ bool DecodeJpeg(const std::string& path, std::vector<uint8_t>* rgba, int* width,
 #define GL(call) (++calls_, call)
 
 MinimalRenderer::~MinimalRenderer() {
+    if (context_ && MakeCurrent()) {
+        glDeleteFramebuffers(static_cast<GLsizei>(stepFramebuffers_.size()), stepFramebuffers_.data());
+        glDeleteTextures(static_cast<GLsizei>(stepTextures_.size()), stepTextures_.data());
+    }
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool MinimalRenderer::Create(int windowWidth, int windowHeight, std::string* error) {
+bool MinimalRenderer::Create(int windowWidth, int windowHeight, int width, int height, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("SDL: ") + SDL_GetError();
         return false;
@@ -121,6 +125,8 @@ bool MinimalRenderer::Create(int windowWidth, int windowHeight, std::string* err
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     windowWidth_ = windowWidth;
     windowHeight_ = windowHeight;
+    width_ = width;
+    height_ = height;
     SDL_Window* window =
         SDL_CreateWindow("minimal", 0, 0, windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     window_ = window;
@@ -152,10 +158,10 @@ bool MinimalRenderer::Create(int windowWidth, int windowHeight, std::string* err
     // The device's target: RGBA8 colour, D24S8 depth, D3D's row order and depth range.
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
@@ -165,7 +171,7 @@ bool MinimalRenderer::Create(int windowWidth, int windowHeight, std::string* err
         return false;
     }
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, width_, height_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_DEPTH_CLAMP);  // the objects' states turn depth clipping off
@@ -187,6 +193,24 @@ bool MinimalRenderer::Create(int windowWidth, int windowHeight, std::string* err
     glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindSampler(0, sampler_);
     glGenQueries(1, &query_);
+
+    // The steps Present takes from this size down to the window.
+    const d3d10gl::FitRect fit = d3d10gl::FitInside(kWidth, kHeight, windowWidth_, windowHeight_);
+    for (const d3d10gl::PictureSize& step : d3d10gl::FilterSteps(width_, height_, fit.width, fit.height)) {
+        GLuint texture = 0, framebuffer = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, step.width, step.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        stepTextures_.push_back(texture);
+        stepFramebuffers_.push_back(framebuffer);
+        stepSizes_.push_back(step.width);
+        stepSizes_.push_back(step.height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     return glGetError() == GL_NO_ERROR || (*error = "GL error while setting up", false);
 }
 
@@ -253,12 +277,23 @@ void MinimalRenderer::Draw(const SceneContent& content) {
 
 void MinimalRenderer::Blit() {
     // Row 0 is the top here and the bottom in the window. A window of another
-    // size gets the picture scaled and centred, as the show's does.
+    // size gets the picture scaled and centred, as the show's does, through
+    // the same steps when it is larger.
     const d3d10gl::FitRect fit = d3d10gl::FitInside(kWidth, kHeight, windowWidth_, windowHeight_);
-    const bool sameSize = fit.width == kWidth && fit.height == kHeight;
+    GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_));
+    int width = width_, height = height_;
+    for (size_t i = 0; i < stepTextures_.size(); ++i) {
+        GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, stepFramebuffers_[i]));
+        GL(glBlitFramebuffer(0, 0, width, height, 0, 0, stepSizes_[2 * i], stepSizes_[2 * i + 1], GL_COLOR_BUFFER_BIT,
+                             GL_LINEAR));
+        GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, stepFramebuffers_[i]));
+        width = stepSizes_[2 * i];
+        height = stepSizes_[2 * i + 1];
+    }
+    const bool sameSize = fit.width == width && fit.height == height;
     GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
     if (!d3d10gl::FitCoversWindow(fit, windowWidth_, windowHeight_)) GL(glClear(GL_COLOR_BUFFER_BIT));
-    GL(glBlitFramebuffer(0, 0, kWidth, kHeight, fit.x, fit.y + fit.height, fit.x + fit.width, fit.y,
+    GL(glBlitFramebuffer(0, 0, width, height, fit.x, fit.y + fit.height, fit.x + fit.width, fit.y,
                          GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR));
 }
 
@@ -287,10 +322,10 @@ uint64_t MinimalRenderer::CountBlitFragments() {
 }
 
 std::vector<uint8_t> MinimalRenderer::ReadPicture() {
-    std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
 }
 

@@ -1,7 +1,7 @@
 // The limit a scene can reach: the same triangles, textures and shading as the
-// show's frame, drawn with the fewest GL calls into an 800 x 600 framebuffer
-// and blitted to a window of the show's size, fitted and filtered as Present
-// must.
+// show's frame, drawn with the fewest GL calls into a framebuffer of the render
+// size (the show's 800 x 600 unless told) and blitted to a window of the
+// show's size, fitted and filtered as Present must.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,9 @@ public:
     MinimalRenderer& operator=(const MinimalRenderer&) = delete;
 
     // Window (of the show's drawable size), GL 3.3 core context, program and
-    // framebuffer; false with a reason. The new context is left current.
-    bool Create(int windowWidth, int windowHeight, std::string* error);
+    // framebuffer of `width` x `height`; false with a reason. The new context
+    // is left current.
+    bool Create(int windowWidth, int windowHeight, int width, int height, std::string* error);
     // Makes this context current on the calling thread.
     bool MakeCurrent();
     // Textures of `content`, decoded from the files in the working directory.
@@ -42,6 +43,10 @@ public:
     void ResetCounts() { calls_ = draws_ = 0; }
     const char* Renderer() const;
 
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The show's own size, whose aspect the window's picture keeps.
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
 
@@ -53,6 +58,10 @@ private:
     void* window_ = nullptr;
     void* context_ = nullptr;
     int windowWidth_ = kWidth, windowHeight_ = kHeight;
+    int width_ = kWidth, height_ = kHeight;
+    // Present's steps down to the window: a texture and framebuffer each.
+    std::vector<uint32_t> stepTextures_, stepFramebuffers_;
+    std::vector<int> stepSizes_;  // width, height of each
     uint32_t program_ = 0, wvpLocation_ = 0, alphaCutLocation_ = 0;
     uint32_t framebuffer_ = 0, color_ = 0, depth_ = 0;
     uint32_t vertexArray_ = 0, vertexBuffer_ = 0, sampler_ = 0, query_ = 0;

@@ -83,9 +83,10 @@ void PrintTable(const BenchOptions& options, const std::string& loadAverage, con
     cpu_set_t cpus;
     const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("%s, %d cores, LP_NUM_THREADS=%s, load average %s; %d frames per window at %d fps\n\n",
+    std::printf("%s, %d cores, LP_NUM_THREADS=%s, load average %s; %d frames per window at %d fps, drawn at"
+                " %dx%d\n\n",
                 merged.renderer.c_str(), cores, threads ? threads : "(Mesa's default)", loadAverage.c_str(),
-                options.frames, options.fps);
+                options.frames, options.fps, options.renderWidth, options.renderHeight);
     std::printf("Milliseconds per frame (medians), each run beside its minimal GL frames; the ratio is the\n"
                 "median of the ratios of a show frame to the minimal frame drawn right after it.\n\n");
     std::printf("| scene | show time | merged | minimal GL | ratio | unmerged | minimal GL | ratio |\n");
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
 
     if (!options.measureShow.empty()) {
         RunFigures figures;
-        if (!RunShow(windows, options.fps, &figures, &error) ||
+        if (!RunShow(windows, options.fps, {options.renderWidth, options.renderHeight}, &figures, &error) ||
             !WriteRunFigures(options.measureShow, figures, &error))
             return Fail(error);
         return 0;
@@ -159,8 +160,9 @@ int main(int argc, char** argv) {
         if (!at.empty()) at += ',';
         at += Number(t, 6);
     }
-    const std::vector<std::string> common = {"--at", at, "--frames", std::to_string(options.frames), "--fps",
-                                             std::to_string(options.fps)};
+    const std::vector<std::string> common = {
+        "--at", at, "--frames", std::to_string(options.frames), "--fps", std::to_string(options.fps), "--render-size",
+        std::to_string(options.renderWidth) + "x" + std::to_string(options.renderHeight)};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = common;
         args.insert(args.end(), extra.begin(), extra.end());

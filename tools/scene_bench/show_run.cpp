@@ -26,8 +26,8 @@ double Ms(Clock::time_point from, Clock::time_point to) {
 
 class WindowObserver {
 public:
-    WindowObserver(const std::vector<FrameWindow>& windows, int fps, RunFigures* figures)
-        : windows_(windows), fps_(fps), figures_(figures) {
+    WindowObserver(const std::vector<FrameWindow>& windows, int fps, d3d10gl::RenderSize drawn, RunFigures* figures)
+        : windows_(windows), fps_(fps), drawn_(drawn), figures_(figures) {
         figures_->windows.resize(windows.size());
         figures_->reference.resize(windows.size());
         for (size_t i = 0; i < windows.size(); ++i) {
@@ -71,7 +71,7 @@ private:
             int width = 0, height = 0;
             SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
             reference_ = std::make_unique<MinimalRenderer>();
-            if (!reference_->Create(width, height, &failure_)) return;
+            if (!reference_->Create(width, height, drawn_.width, drawn_.height, &failure_)) return;
             figures_->blitFragments = reference_->CountBlitFragments();
         }
         if (!reference_->MakeCurrent() || !reference_->Load(content, &failure_)) return;
@@ -136,8 +136,8 @@ private:
         }
         ref.fragments = reference_->CountFragments(content);
         ref.picture = reference_->ReadPicture();
-        ref.width = MinimalRenderer::kWidth;
-        ref.height = MinimalRenderer::kHeight;
+        ref.width = reference_->Width();
+        ref.height = reference_->Height();
         if (glGetError() != GL_NO_ERROR) failure_ = "the minimal program made a GL error";
         BackToShow(device);
         ++next_;
@@ -154,6 +154,7 @@ private:
 
     const std::vector<FrameWindow>& windows_;
     int fps_;
+    d3d10gl::RenderSize drawn_;
     RunFigures* figures_;
     std::unique_ptr<MinimalRenderer> reference_;
     int64_t presented_ = 0;
@@ -166,16 +167,18 @@ private:
 
 }  // namespace
 
-bool RunShow(const std::vector<FrameWindow>& windows, int fps, RunFigures* figures, std::string* error) {
+bool RunShow(const std::vector<FrameWindow>& windows, int fps, d3d10gl::RenderSize drawn, RunFigures* figures,
+             std::string* error) {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     platform::UseSteppedClock(fps, 1);
+    d3d10gl::SetRenderSize(drawn);
 
     bool ok = true;
     {
-        WindowObserver observer(windows, fps, figures);
+        WindowObserver observer(windows, fps, drawn, figures);
         d3d10gl::SetPresentObserver(&WindowObserver::OnPresent, &observer);
         char commandLine[] = "";
         const int result =

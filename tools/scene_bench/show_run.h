@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "d3d10/tools.h"
 #include "measurement.h"
 
 namespace scene_bench {
 
-// Runs the show from its own directory until the last window is done.
-bool RunShow(const std::vector<FrameWindow>& windows, int fps, RunFigures* figures, std::string* error);
+// Runs the show from its own directory until the last window is done, both
+// it and the minimal program drawing at `drawn`.
+bool RunShow(const std::vector<FrameWindow>& windows, int fps, d3d10gl::RenderSize drawn, RunFigures* figures,
+             std::string* error);
 
 }  // namespace scene_bench
