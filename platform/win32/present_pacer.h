@@ -7,21 +7,23 @@
 namespace platform {
 
 // The schedule alone, on times in nanoseconds, so that it can be tested
-// without sleeping. Presents are due on a grid of one period; a present
-// that comes after its slot starts the grid again from itself, so a slow
-// frame is never followed by a burst of fast ones.
+// without sleeping. A present may go one period after the previous one went,
+// or at once when it comes later than that: never two within one period,
+// and a slow frame is never followed by a burst of fast ones.
 class PresentPacer {
 public:
     explicit PresentPacer(double fps);
 
     // When the present asked for at `now` may go; never before `now`.
-    int64_t Due(int64_t now);
+    int64_t Due(int64_t now) const;
+    // The present went at `at` (a sleep may end later than asked).
+    void Went(int64_t at);
 
     int64_t Period() const { return period_; }
 
 private:
     int64_t period_;
-    int64_t slot_ = 0;
+    int64_t last_ = 0;
     bool started_ = false;
 };
 

@@ -129,6 +129,9 @@ TEST(ProgramOptionsTest, RefusesBadOptionsWithAReason) {
         {{"--render-size"}, {}, "--render-size"},
         {{"--render-size", "huge"}, {}, "huge"},
         {{"--render-size", "800*600"}, {}, "800*600"},
+        {{"--render-size", "801x600"}, {}, "801x600"},  // odd: the video encoder halves sides
+        {{"--render-size", "0x0"}, {}, "0x0"},
+        {{"--render-size", "32768x24576"}, {}, "32768x24576"},
         {{"--help=yes"}, {}, "--help"},
         {{"--version=2"}, {}, "--version"},
         {{}, {{"SHOW_WINDOW", "yes"}}, "SHOW_WINDOW"},
