@@ -27,16 +27,12 @@ std::vector<PictureSize> FilterSteps(int sourceWidth, int sourceHeight, int fitW
     return steps;
 }
 
-bool PresentFilter::Prepare(GlContext& context, const std::vector<PictureSize>& sizes) {
+void PresentFilter::Prepare(GlContext& context, const std::vector<PictureSize>& sizes) {
     GlCounters* counters = &context.counters;
-    if (steps_.size() > sizes.size()) {
-        // Fewer steps now (a larger window): the spare ones go.
-        std::vector<Step> kept(steps_.begin(), steps_.begin() + static_cast<long>(sizes.size()));
-        for (size_t i = sizes.size(); i < steps_.size(); ++i) {
-            steps_[i].framebuffer.Destroy(context.cache);
-            context.DeleteTexture(steps_[i].texture);
-        }
-        steps_.swap(kept);
+    // Fewer steps now (a larger window): the spare ones go.
+    for (size_t i = sizes.size(); i < steps_.size(); ++i) {
+        steps_[i].framebuffer.Destroy(context.cache);
+        context.DeleteTexture(steps_[i].texture);
     }
     steps_.resize(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
@@ -54,7 +50,6 @@ bool PresentFilter::Prepare(GlContext& context, const std::vector<PictureSize>& 
         // The storage is new: the framebuffer's completeness is asked again.
         step.framebuffer.ForgetTexture(step.texture);
     }
-    return true;
 }
 
 bool PresentFilter::Draw(GlContext& context, GLuint source, int width, int height, const FitRect& fit,
@@ -62,7 +57,7 @@ bool PresentFilter::Draw(GlContext& context, GLuint source, int width, int heigh
     GlStateCache& cache = context.cache;
     GlCounters* counters = &context.counters;
     const std::vector<PictureSize> sizes = FilterSteps(width, height, fit.width, fit.height);
-    if (!Prepare(context, sizes)) return false;
+    Prepare(context, sizes);
     cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
     if (!context.colorScratch.Attach(cache, GL_READ_FRAMEBUFFER, &source, 1, 0)) return false;
     PictureSize from{width, height};

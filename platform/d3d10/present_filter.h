@@ -28,7 +28,8 @@ private:
         GLuint texture = 0;
         Framebuffer framebuffer;
     };
-    bool Prepare(GlContext& context, const std::vector<PictureSize>& sizes);
+    // One texture and framebuffer per step, of its size.
+    void Prepare(GlContext& context, const std::vector<PictureSize>& sizes);
 
     std::vector<Step> steps_;
 };
