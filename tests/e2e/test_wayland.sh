@@ -3,7 +3,8 @@
 # driver, no X display for the show) the show draws its frames and Esc asks
 # its question through zenity; the frames wait for the answer. The question
 # closed without a button (Escape in the box) is a No: the show goes on.
-# Return picks Yes and the show ends with 0. On weston's headless backend,
+# Return picks Yes and the show ends with 0. Without zenity Esc is a No, in
+# one line on stderr, and the show goes on. On weston's headless backend,
 # which offers no input seat, the show says so in one line and exits with 1.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -43,6 +44,8 @@ start_show_on_wayland show-e2e
 _drawn() { [ "$(swaps)" -ge 30 ]; }
 e2e_poll 60 _drawn || e2e_fail "fewer than 30 frames drawn under Wayland"
 
+click_show
+sleep 1
 e2e_focus_and_key "$output" Escape
 e2e_poll 30 question || e2e_fail "Esc asked nothing"
 grep -qx "Really?: Are you sure you want to exit?" "$E2E_TMP/show.err" || e2e_fail "no question on stderr"
@@ -69,6 +72,24 @@ e2e_focus_and_key "$output" Return
 e2e_wait_exit 60
 [ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC after Yes"
 echo "ok: x11 backend"
+
+# Without zenity no box can be asked: Esc is then a No, said in one line.
+rm -f "$E2E_TMP/swaps"
+(unset DISPLAY; cd "$BIN_DIR" && PATH=/nonexistent WAYLAND_DISPLAY=show-e2e SDL_VIDEODRIVER=wayland exec ./show) \
+  >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err" &
+SHOW_PID=$!
+e2e_poll 60 _drawn || e2e_fail "fewer than 30 frames drawn without zenity"
+click_show
+sleep 0.5
+e2e_focus_and_key "$output" Escape
+_said_no() { grep -q "^(the box gave no answer: .*; taken as No)$" "$E2E_TMP/show.err"; }
+e2e_poll 30 _said_no || e2e_fail "without zenity, Esc did not end as a No"
+after=$(swaps)
+e2e_poll 30 _going_on || e2e_fail "the show did not go on without zenity"
+kill "$SHOW_PID"
+wait "$SHOW_PID" 2>/dev/null
+SHOW_PID=""
+echo "ok: no zenity"
 kill "$WESTON_PID"
 wait "$WESTON_PID" 2>/dev/null
 WESTON_PID=""
