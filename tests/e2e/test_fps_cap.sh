@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # --fps 60 caps the presents: over a few seconds of the running show no two
-# buffer swaps are less than 1/60 s apart (less half a millisecond between the
-# pacer's clock reading and the swap's) and, counted, there are at most 60 a
-# second, and about 60 where the machine draws faster than that (on a machine
+# buffer swaps come within 3/4 of 1/60 s (the swap is logged a moment after the
+# pacer lets it go, and on a loaded machine that moment moves by a few ms; a
+# missing cap or a burst after a slow frame gives gaps near zero) and, counted,
+# there are at most 60 a second, and about 60 where the machine draws faster than that (on a machine
 # that cannot, the count is not held against the cap). SHOW_FPS does the same.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -25,7 +26,7 @@ period = 1e9 / 60
 print(f"{label}: {len(times)} swaps over {span:.2f} s, {rate:.2f} a second, "
       f"gaps {min(gaps) / 1e6:.2f} to {max(gaps) / 1e6:.2f} ms")
 slow = sum(1 for g in gaps if g > 1.5 * period)
-if min(gaps) < period - 500_000:
+if min(gaps) < 0.75 * period:
     sys.exit(f"{label}: two swaps {min(gaps) / 1e6:.2f} ms apart")
 if len(gaps) > 60 * span + 1:
     sys.exit(f"{label}: {len(gaps)} swaps in {span:.2f} s")
