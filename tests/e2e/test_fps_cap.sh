@@ -2,10 +2,11 @@
 # --fps 60 caps the presents. Over a few seconds of the running show, counted,
 # there are at most 60 swaps a second, and about 60 where the machine draws
 # faster than that (on a machine that cannot, the count is not held against
-# the cap). Swaps are 1/60 s apart: the log reads the clock a moment after the
-# pacer does, and a busy machine can stop the thread in between, so 99 in 100
-# gaps must be within a millisecond of it and none within 4 ms. SHOW_FPS does
-# the same.
+# the cap). Swaps are 1/60 s apart, less what moves them: the pacer forgives a
+# sleep that ends up to 1 ms late, and the log reads the clock a moment after
+# the pacer does, which a loaded machine stretches. So 99 gaps in 100 must be
+# at least 1/60 s less 2 ms, and none under 3/4 of it; a missing cap or a burst
+# after a slow frame gives gaps near zero. SHOW_FPS does the same.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_xvfb
@@ -28,7 +29,7 @@ print(f"{label}: {len(times)} swaps over {span:.2f} s, {rate:.2f} a second, "
       f"gaps {min(gaps) / 1e6:.2f} to {max(gaps) / 1e6:.2f} ms")
 slow = sum(1 for g in gaps if g > 1.5 * period)
 short = sorted(gaps)[len(gaps) // 100]
-if min(gaps) < period - 4_000_000 or short < period - 1_000_000:
+if min(gaps) < 0.75 * period or short < period - 2_000_000:
     sys.exit(f"{label}: swaps {min(gaps) / 1e6:.2f} ms apart, 1 in 100 closer than {short / 1e6:.2f} ms")
 if len(gaps) > 60 * span + 1:
     sys.exit(f"{label}: {len(gaps)} swaps in {span:.2f} s")
