@@ -34,6 +34,19 @@ no_question() { ! question; }
 # Weston gives the keyboard back to no one when a box closes: a click on the
 # show, which fills the output, gives it the keyboard again.
 click_show() { xdotool mousemove --window "$output" 400 300 click 1 || e2e_fail "could not click in weston"; }
+# A busy weston can drop a key that comes right after it got the X focus:
+# click and press again until the question is up. A late first Esc would only
+# close an early box as a No, and the next press asks again.
+ask() {
+  local attempt
+  for attempt in 1 2 3 4; do
+    click_show
+    sleep 1
+    e2e_focus_and_key "$output" Escape
+    e2e_poll 8 question && return 0
+  done
+  return 1
+}
 
 e2e_start_xvfb 800x600x24
 start_weston x11-backend.so show-e2e
@@ -44,10 +57,7 @@ start_show_on_wayland show-e2e
 _drawn() { [ "$(swaps)" -ge 30 ]; }
 e2e_poll 60 _drawn || e2e_fail "fewer than 30 frames drawn under Wayland"
 
-click_show
-sleep 1
-e2e_focus_and_key "$output" Escape
-e2e_poll 30 question || e2e_fail "Esc asked nothing"
+ask || e2e_fail "Esc asked nothing"
 grep -qx "Really?: Are you sure you want to exit?" "$E2E_TMP/show.err" || e2e_fail "no question on stderr"
 sleep 1
 before=$(swaps)
@@ -63,10 +73,7 @@ _going_on() { [ "$(swaps)" -gt $((after + 10)) ]; }
 e2e_poll 30 _going_on || e2e_fail "the show did not go on after the box was closed"
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show ended when the box was closed"
 
-click_show
-sleep 0.5
-e2e_focus_and_key "$output" Escape
-e2e_poll 30 question || e2e_fail "Esc asked nothing the second time"
+ask || e2e_fail "Esc asked nothing the second time"
 sleep 1
 e2e_focus_and_key "$output" Return
 e2e_wait_exit 60
@@ -79,11 +86,15 @@ rm -f "$E2E_TMP/swaps"
   >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err" &
 SHOW_PID=$!
 e2e_poll 60 _drawn || e2e_fail "fewer than 30 frames drawn without zenity"
-click_show
-sleep 0.5
-e2e_focus_and_key "$output" Escape
 _said_no() { grep -q "^(the box gave no answer: .*; taken as No)$" "$E2E_TMP/show.err"; }
-e2e_poll 30 _said_no || e2e_fail "without zenity, Esc did not end as a No"
+said_no=""
+for attempt in 1 2 3 4; do
+  click_show
+  sleep 1
+  e2e_focus_and_key "$output" Escape
+  e2e_poll 8 _said_no && said_no=1 && break
+done
+[ -n "$said_no" ] || e2e_fail "without zenity, Esc did not end as a No"
 after=$(swaps)
 e2e_poll 30 _going_on || e2e_fail "the show did not go on without zenity"
 kill "$SHOW_PID"
