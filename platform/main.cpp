@@ -1,18 +1,51 @@
-// main() hands over to the show's WinMain, as the Windows loader would.
+// main() reads the program's options, then hands over to the show's WinMain,
+// as the Windows loader would.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "program/options.h"
+#include "win32/present_pacer.h"
+#include "win32/window_mode.h"
 #include "win32/windows.h"
 
 namespace {
 // Any address serves as the instance handle: nothing dereferences it.
 char instanceMarker;
+
+// What the options ask of the layers under the show.
+void Apply(const platform::ProgramOptions& options) {
+    if (options.windowed) platform::UseNormalWindows({options.windowWidth, options.windowHeight});
+    platform::CapPresents(options.fps);
+    // The device reads (and bounds) the render size where it makes the back buffer.
+    if (!options.renderSize.empty()) setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    platform::ProgramOptions options;
+    std::string error;
+    if (!platform::ParseProgramOptions(args, [](const char* name) { return std::getenv(name); }, &options,
+                                       &error)) {
+        std::fprintf(stderr, "show: %s\n\n%s", error.c_str(), platform::UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(platform::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(platform::VersionText().c_str(), stdout);
+        return 0;
+    }
+    Apply(options);
+
     std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
-        commandLine += argv[i];
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) commandLine += ' ';
+        commandLine += args[i];
     }
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(&instanceMarker);
     return WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);

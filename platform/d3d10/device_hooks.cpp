@@ -1,10 +1,12 @@
-// The device's hooks for tools and tests: reading pixels back and forgetting
-// GL state. Built into platform_d3d10_tools, so the show carries none of them.
+// The device's hooks for tools and tests: reading pixels back, forgetting
+// GL state, watching presents and counting GL errors. Built into
+// platform_d3d10_tools, so the show carries none of them.
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "d3d10/device.h"
+#include "d3d10/hook_slots.h"
 #include "d3d10/tools.h"
 
 namespace d3d10gl {
@@ -62,5 +64,9 @@ bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<u
 void ForgetGlState(ID3D10Device* device) {
     if (auto* ours = dynamic_cast<Device*>(device)) ours->ForgetGlState();
 }
+
+void SetPresentObserver(PresentObserver observer, void* user) { ThePresentObserver() = {observer, user}; }
+
+uint64_t GlErrorCount() { return GlErrorsSeen(); }
 
 }  // namespace d3d10gl

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "d3d10/hook_slots.h"
 #include "win32/platform_clock.h"
+#include "win32/present_pacer.h"
 
 namespace d3d10gl {
 
@@ -12,21 +14,12 @@ namespace {
 
 constexpr UINT kPresentTest = 0x1;  // DXGI_PRESENT_TEST: report, show nothing
 
-struct Observer {
-    PresentObserver call = nullptr;
-    void* user = nullptr;
-};
-
-// Unset in the show. SetPresentObserver sets it (the capture tool before the
-// show starts, tests around a case); every Present calls it before the swap.
-Observer& TheObserver() {
-    static Observer observer;
-    return observer;
-}
-
 }  // namespace
 
-void SetPresentObserver(PresentObserver observer, void* user) { TheObserver() = {observer, user}; }
+PresentObserverSlot& ThePresentObserver() {
+    static PresentObserverSlot slot;
+    return slot;
+}
 
 FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
     FitRect fit;
@@ -129,7 +122,9 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
                       windowHeight))
         return DXGI_ERROR_INVALID_CALL;
 
-    const Observer& observer = TheObserver();
+    // A cap on presents (the show's --fps) holds the frame until its slot.
+    platform::WaitForPresentSlot();
+    const PresentObserverSlot& observer = ThePresentObserver();
     if (observer.call != nullptr) observer.call(device_, observer.user);
     SDL_GL_SwapWindow(context.Window());
     platform::NotifyPresent();

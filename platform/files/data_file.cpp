@@ -1,4 +1,5 @@
 #include "files/data_file.h"
+#include "files/data_folder_choice.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,17 +14,6 @@
 
 namespace platform {
 namespace {
-
-std::mutex& FoldersMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-// Set by tests only (SetDataFolders); read by every look-up.
-std::vector<std::string>& ChosenFolders() {
-    static auto* folders = new std::vector<std::string>();
-    return *folders;
-}
 
 std::string KindOf(mode_t mode) {
     if (S_ISFIFO(mode)) return "a named pipe";
@@ -176,15 +166,16 @@ std::vector<std::string> DataFoldersFor(const std::string& currentFolder, const 
     return folders;
 }
 
-void SetDataFolders(std::vector<std::string> folders) {
-    std::lock_guard<std::mutex> lock(FoldersMutex());
-    ChosenFolders() = std::move(folders);
+DataFolderChoice& TheDataFolderChoice() {
+    static auto* choice = new DataFolderChoice();
+    return *choice;
 }
 
 std::vector<std::string> DataFolders() {
     {
-        std::lock_guard<std::mutex> lock(FoldersMutex());
-        if (!ChosenFolders().empty()) return ChosenFolders();
+        DataFolderChoice& choice = TheDataFolderChoice();
+        std::lock_guard<std::mutex> lock(choice.mutex);
+        if (!choice.folders.empty()) return choice.folders;
     }
     std::error_code ec;
     std::string current = std::filesystem::current_path(ec).string();

@@ -74,10 +74,6 @@ std::vector<std::string> DataFolders();
 // The same for a given current folder and executable path.
 std::vector<std::string> DataFoldersFor(const std::string& currentFolder, const std::string& executable);
 
-// For tests that run the show's code beside the show's own files: bare names
-// are looked for in these folders only. Empty: the three above again.
-void SetDataFolders(std::vector<std::string> folders);
-
 // "64 MiB", "10 bytes": a size as a limit is written.
 std::string SizeText(size_t bytes);
 

@@ -3,6 +3,7 @@
 // Present scales its picture to fit.
 #include "win32/display_mode.h"
 
+#include "win32/window_mode.h"
 #include "win32/windows.h"
 
 namespace platform {
@@ -10,9 +11,17 @@ namespace {
 // Set by ChangeDisplaySettingsW (a mode: true, null: false); read by
 // CreateWindowExW when it makes a popup.
 bool coverDisplay = false;
+// Set by the program's options before the show starts.
+NormalWindowSize normalWindow;
 }
 
-bool PopupsCoverDisplay() { return coverDisplay; }
+bool PopupsCoverDisplay() { return coverDisplay && normalWindow.width == 0; }
+
+void UseNormalWindows(NormalWindowSize size) {
+    normalWindow = size.width > 0 && size.height > 0 ? size : NormalWindowSize{};
+}
+
+NormalWindowSize NormalWindowRequest() { return normalWindow; }
 
 }  // namespace platform
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "win32/message_box_child.h"
+#include "win32/sdl_video.h"
 #include "win32/wide_text.h"
 #include "win32/window_registry.h"
 
@@ -56,17 +57,29 @@ int ShowSdlBox(HWND owner, const MessageBoxRequest& request) {
     SDL_MessageBoxData data{};
     data.flags = SdlIconFlags(request.flags) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     data.window = parent && parent->visible ? parent->sdlWindow : nullptr;
+    // Under Wayland SDL asks through zenity; a box without a parent may also
+    // fall back to X11 (XWayland) where zenity is missing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcmp(driver, "wayland") == 0) data.window = nullptr;
     data.title = request.caption.c_str();
     data.message = request.text.c_str();
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
+    // No display: nobody can answer, so the default answer stands (and no
+    // helper such as zenity is started only to fail).
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && (NoDisplayNamed() || VideoUnavailable())) return returnId;
     int chosen = -1;
     BoxChildDiesWithShow tied;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
-        // No display: nobody can answer, so the default answer stands.
-        return returnId;
+    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+        // No display could be reached: the default answer stands. With a
+        // display but no box, nobody was asked: the answer is the one that
+        // changes nothing.
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return returnId;
+        std::fprintf(stderr, "(the box gave no answer: %s; taken as %s)\n", SDL_GetError(), ButtonLabel(escapeId));
+        return escapeId;
     }
-    return chosen;
+    // Closed without a button: dismissed.
+    return chosen < 0 ? escapeId : chosen;
 }
 
 int RunMessageBox(HWND owner, MessageBoxRequest request) {

@@ -9,6 +9,7 @@
 #include "win32/sdl_window.h"
 #include "win32/wide_text.h"
 #include "win32/window_manager.h"
+#include "win32/window_mode.h"
 #include "win32/window_registry.h"
 
 namespace {
@@ -29,9 +30,18 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 
     const bool popup = (style & WS_POPUP) != 0;
     Uint32 flags = SDL_WINDOW_OPENGL | ((style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    if (popup) flags |= SDL_WINDOW_BORDERLESS;
+    const platform::NormalWindowSize normal = platform::NormalWindowRequest();
+    const bool asNormal = popup && normal.width > 0;
+    if (popup && !asNormal) flags |= SDL_WINDOW_BORDERLESS;
     int sdlX = x, sdlY = y, sdlWidth = SdlSize(width), sdlHeight = SdlSize(height);
-    if (x == CW_USEDEFAULT) {
+    if (asNormal) {
+        // The user asked for a window: a frame to move and resize it by, where
+        // the window manager puts it. Present fits the picture into any size.
+        flags |= SDL_WINDOW_RESIZABLE;
+        sdlX = sdlY = static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+        sdlWidth = normal.width;
+        sdlHeight = normal.height;
+    } else if (x == CW_USEDEFAULT) {
         // Win32 puts a popup with a default position at the top-left corner.
         sdlX = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
         sdlY = popup ? 0 : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
@@ -52,7 +62,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     const std::string title = platform::WideToUtf8(windowName);
     SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), sdlX, sdlY, sdlWidth, sdlHeight, flags);
     if (!sdlWindow) {
-        std::fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
+        std::fprintf(stderr, "The window could not be opened: %s\n", SDL_GetError());
         return nullptr;
     }
     if (cover) {

@@ -34,11 +34,21 @@ bool Contains(const std::string& text, const std::string& part) {
 // Each bad command line is a unit case of capture_options_test.cpp; this is
 // what the program makes of one.
 TEST(CaptureProgramTest, BadOptionsGiveUsageAndExitCode2) {
-    ProgramResult r = Capture({"--fps", "0"});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(Contains(r.err, "--fps")) << r.err;
-    EXPECT_TRUE(Contains(r.err, "Usage: show-capture")) << r.err;
-    EXPECT_TRUE(r.out.empty());
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"--fps", "0"}, "show-capture: --fps: '0' is not"},
+        {{"--size", "1921x1080"}, "show-capture: --size: '1921x1080' is not an even WxH from 320x240 to 3840x2160"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ProgramResult r = Capture(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
+        EXPECT_TRUE(Contains(r.err, "Usage: show-capture")) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
 }
 
 TEST(CaptureProgramTest, HelpGoesToStdout) {

@@ -49,7 +49,9 @@ TEST(FfmpegProcessTest, EndsAreReportedWithTheEncodersLastTellingLine) {
         const bool ok = c.finishedFailed ? process.FinishFailed(&error) : process.Finish(&error);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(ok, c.ok);
-        if (!c.ok) EXPECT_EQ(error, c.error);
+        if (!c.ok) {
+            EXPECT_EQ(error, c.error);
+        }
         EXPECT_FALSE(process.Running());
         EXPECT_LT(took, 10.0) << "a hung encoder must not hold the capture";
     }

@@ -1,5 +1,8 @@
 #include "media_probe.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -58,6 +61,34 @@ int64_t Picture::LitPixels(int x0, int y0, int x1, int y1) const {
         }
     }
     return lit;
+}
+
+double Picture::EdgeStrength(int x0, int y0, int x1, int y1) const {
+    auto luma = [&](int x, int y) {
+        const uint8_t* p = At(x, y);
+        return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+    };
+    std::vector<double> gradients;
+    for (int y = y0; y + 1 < y1; ++y) {
+        for (int x = x0; x + 1 < x1; ++x) {
+            const double here = luma(x, y);
+            gradients.push_back(std::abs(luma(x + 1, y) - here) + std::abs(luma(x, y + 1) - here));
+        }
+    }
+    if (gradients.empty()) return 0;
+    const size_t steepest = std::max<size_t>(1, gradients.size() / 200);
+    std::nth_element(gradients.begin(), gradients.begin() + static_cast<std::ptrdiff_t>(steepest) - 1,
+                     gradients.end(), std::greater<>());
+    double sum = 0;
+    for (size_t i = 0; i < steepest; ++i) sum += gradients[i];
+    return sum / static_cast<double>(steepest);
+}
+
+double MeanDifference(const Picture& a, const Picture& b) {
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i) sum += std::abs(a.rgb[i] - b.rgb[i]);
+    return sum / static_cast<double>(a.rgb.size());
 }
 
 bool DecodePicture(const std::string& path, Picture* picture) {

@@ -29,7 +29,15 @@ struct Picture {
     // Pixels with any channel above zero inside [x0, x1) x [y0, y1).
     int64_t LitPixels(int x0, int y0, int x1, int y1) const;
     int64_t LitPixels() const { return LitPixels(0, 0, width, height); }
+
+    // How sharp the edges inside [x0, x1) x [y0, y1) are: the mean luma
+    // gradient (|dx| + |dy|) of its steepest 0.5% of pixels. A blurred edge is
+    // as high but spread over more pixels, so its steepest steps are lower.
+    double EdgeStrength(int x0, int y0, int x1, int y1) const;
 };
+
+// Mean absolute difference per channel of two pictures of one size, 0 to 255.
+double MeanDifference(const Picture& a, const Picture& b);
 
 // False when the file is missing or not a picture.
 bool DecodePicture(const std::string& path, Picture* picture);

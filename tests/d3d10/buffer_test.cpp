@@ -95,7 +95,9 @@ TEST_P(StagingBufferTest, MapsForTheAccessAskedForAtCreation) {
         return;
     }
     ASSERT_NE(mapped, nullptr);
-    if (c.type != D3D10_MAP_WRITE) EXPECT_EQ(std::memcmp(mapped, initial, sizeof initial), 0) << "the initial bytes";
+    if (c.type != D3D10_MAP_WRITE) {
+        EXPECT_EQ(std::memcmp(mapped, initial, sizeof initial), 0) << "the initial bytes";
+    }
     static_cast<uint32_t*>(mapped)[0] = 99;
     buffer->Unmap();
     if (!(c.cpuAccess & kRead)) return;

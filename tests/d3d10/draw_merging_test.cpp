@@ -187,7 +187,9 @@ TEST_P(PairTest, PairsOfFlatConvexQuadsAreOneDrawWithoutCulling) {
         for (UINT q = 0; q < quads; ++q) DrawPair(4 * q);
     });
     EXPECT_EQ(merged.pairsMerged, c.pairsMerged);
-    if (c.pairsMerged == quads) EXPECT_EQ(merged.draws, 1u) << "all pairs in one multi-draw";
+    if (c.pairsMerged == quads) {
+        EXPECT_EQ(merged.draws, 1u) << "all pairs in one multi-draw";
+    }
 }
 
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }

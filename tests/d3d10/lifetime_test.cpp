@@ -171,7 +171,9 @@ TEST_P(ReferenceCountTest, AnObjectCountsOnceOnItsDeviceAndAViewNotOnItsTexture)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Count(made), 1u);
     EXPECT_EQ(Count(device), deviceBefore + 1) << "the object holds its device";
-    if (parts.texture != nullptr) EXPECT_EQ(Count(parts.texture), textureBefore) << "the view holds no count on it";
+    if (parts.texture != nullptr) {
+        EXPECT_EQ(Count(parts.texture), textureBefore) << "the view holds no count on it";
+    }
     EXPECT_EQ(made->Release(), 0u);
     EXPECT_EQ(Count(device), deviceBefore);
 }

@@ -15,6 +15,7 @@
 #include "app/release.h"
 #include "camera/camera.h"
 #include "files/data_file.h"
+#include "files/data_folders_hook.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"

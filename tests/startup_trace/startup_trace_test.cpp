@@ -76,7 +76,9 @@ TEST(StartupTraceTest, EveryStageIsTimedAndTheShowsStagesTakeTime) {
         auto found = medians.find(row.stage);
         ASSERT_NE(found, medians.end()) << run.out;
         EXPECT_GE(found->second, 0);
-        if (row.spends) EXPECT_GT(found->second, 0);
+        if (row.spends) {
+            EXPECT_GT(found->second, 0);
+        }
         if (std::string(row.stage) != "exec to first frame") parts += found->second;
     }
     // With two runs a median is a mean, so the parts add up to the whole (each

@@ -1,12 +1,14 @@
-// show-assetgen OUTPUT_DIR [--pcm-only]
-// Writes the show's eight textures and its music into OUTPUT_DIR. The music is
-// encoded by piping PCM into lame; with --pcm-only it is written as 1.wav instead.
+// show-assetgen OUTPUT_DIR [--pcm-only | --icons-only]
+// Writes the show's eight textures, its desktop icon (icons/<size>x<size>/show.png)
+// and its music into OUTPUT_DIR. The music is encoded by piping PCM into lame;
+// with --pcm-only it is written as 1.wav instead. --icons-only writes the icon alone.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/app_icon.h"
 #include "tools/assetgen/mp3_encoder.h"
 #include "tools/assetgen/soundtrack.h"
 #include "tools/assetgen/textures.h"
@@ -33,18 +35,21 @@ int main(int argc, char** argv)
 {
     std::string outDir;
     bool pcmOnly = false;
+    bool iconsOnly = false;
     bool badArgs = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--pcm-only")
             pcmOnly = true;
+        else if (arg == "--icons-only")
+            iconsOnly = true;
         else if (!arg.empty() && arg[0] != '-' && outDir.empty())
             outDir = arg;
         else
             badArgs = true;
     }
-    if (outDir.empty() || badArgs) {
-        std::fprintf(stderr, "usage: show-assetgen OUTPUT_DIR [--pcm-only]\n");
+    if (outDir.empty() || badArgs || (pcmOnly && iconsOnly)) {
+        std::fprintf(stderr, "usage: show-assetgen OUTPUT_DIR [--pcm-only | --icons-only]\n");
         return 2;
     }
     const std::filesystem::path dir(outDir);
@@ -52,6 +57,16 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir, ec);
     if (ec)
         return Fail("cannot create " + outDir + ": " + ec.message());
+
+    for (const auto& icon : assetgen::MakeIconFiles()) {
+        const std::filesystem::path path = dir / icon.path;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec || !WriteFile(path, icon.png))
+            return Fail("cannot write " + path.string());
+        std::printf("%s: %dx%d, %zu bytes\n", icon.path.c_str(), icon.size, icon.size, icon.png.size());
+    }
+    if (iconsOnly)
+        return 0;
 
     std::vector<assetgen::TextureFile> textures;
     std::string error;

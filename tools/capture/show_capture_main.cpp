@@ -15,6 +15,7 @@
 
 #include "capture_options.h"
 #include "d3d10/tools.h"
+#include "files/data_file.h"
 #include "ffmpeg_process.h"
 #include "frame_recorder.h"
 #include "frame_schedule.h"
@@ -153,11 +154,10 @@ int main(int argc, char** argv) {
         job.outputWidth = options.width;
         job.outputHeight = options.height;
         job.outputPath = output;
-        if (fs::is_regular_file(showDir / "1.mp3")) {
-            job.audioPath = (showDir / "1.mp3").string();
-        } else {
-            std::fprintf(stderr, "show-capture: no 1.mp3 beside the show: recording without sound\n");
-        }
+        // Found where the show finds it, an installed share/show included. A
+        // file that fails is named by the show's own sound layer, once.
+        platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
+        if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);

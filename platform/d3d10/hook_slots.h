@@ -1,0 +1,24 @@
+// What the tools' hooks (device_hooks.cpp, built into platform_d3d10_tools)
+// set or read, and the layer itself writes or calls. The show links the slots
+// only, never the functions that reach them.
+#pragma once
+
+#include <cstdint>
+
+#include "d3d10/gl_bridge.h"
+
+namespace d3d10gl {
+
+struct PresentObserverSlot {
+    PresentObserver call = nullptr;
+    void* user = nullptr;
+};
+
+// Empty in the show; every Present calls it before the swap when set.
+PresentObserverSlot& ThePresentObserver();
+
+// GL errors seen by AfterGlCall since the process began (checked builds only;
+// never reset), written from the thread that holds the GL context.
+uint64_t& GlErrorsSeen();
+
+}  // namespace d3d10gl

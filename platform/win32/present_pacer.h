@@ -1,0 +1,37 @@
+// A cap on presents, paced by the monotonic clock. Off unless the program's
+// options turn it on; the capture tool's stepped clock never meets it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The schedule alone, on times in nanoseconds, so that it can be tested
+// without sleeping. A present may go one period after the previous one went,
+// or at once when it comes later than that: never two within one period,
+// and a slow frame is never followed by a burst of fast ones.
+class PresentPacer {
+public:
+    explicit PresentPacer(double fps);
+
+    // When the present asked for at `now` may go; never before `now`.
+    int64_t Due(int64_t now) const;
+    // The present went at `at` (a sleep may end later than asked).
+    void Went(int64_t at);
+
+    int64_t Period() const { return period_; }
+
+private:
+    int64_t period_;
+    int64_t last_ = 0;
+    bool started_ = false;
+};
+
+// At most `fps` presents a second from now on; 0 takes the cap off.
+void CapPresents(double fps);
+
+// Called by the swap chain right before it swaps: sleeps until the frame's
+// slot when presents are capped, else returns at once.
+void WaitForPresentSlot();
+
+}  // namespace platform
