@@ -1,6 +1,7 @@
 // The render size: how SHOW_RENDER_SIZE reads, which targets and viewports are
 // drawn with more pixels while the show reads back its own sizes, how Present
 // filters a larger picture down, and storage GL cannot give.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -225,6 +226,19 @@ TEST_F(ScaledDeviceTest, TargetsOfTheBackBuffersSizeAreDrawnLargerAndReadBackAsM
               (std::array<int, 2>{256, 256}));
     EXPECT_EQ(GlSize(MakeTexture(600, 800, D3D10_BIND_DEPTH_STENCIL, DXGI_FORMAT_D24_UNORM_S8_UINT)),
               (std::array<int, 2>{600, 800}));
+}
+
+TEST_F(ScaledDeviceTest, NativeIsTheFourByThreeAreaOfTheWindowsDisplay) {
+    showtest::ScopedEnv env("SHOW_RENDER_SIZE");
+    env.Set("native");
+    ASSERT_NO_FATAL_FAILURE(MakeAt({}));
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    const RenderSize native = d3d10gl::NativeRenderSize(mode.w, mode.h);
+    ASSERT_TRUE(native.IsSet());
+    EXPECT_EQ((std::array<int, 2>{BackBuffer()->GlWidth(), BackBuffer()->GlHeight()}),
+              (std::array<int, 2>{native.width, native.height}))
+        << "display " << mode.w << "x" << mode.h;
 }
 
 TEST_F(ScaledDeviceTest, ViewportsAreScaledOnScaledTargetsAndReadBackAsSet) {
