@@ -64,27 +64,24 @@ bool SetWindow(const std::string& size, ProgramOptions* options) {
     return true;
 }
 
-bool ReadEnvironment(const EnvironmentLookup& environment, ProgramOptions* options, std::string* error) {
-    auto bad = [error](const char* name, const std::string& value, const char* wanted) {
-        *error = std::string(name) + "=" + value + ": " + wanted;
-        return false;
+// A setting has no error path: a bad variable is warned about and the show
+// runs as without it, as the device does with SHOW_RENDER_SIZE, which it
+// reads itself.
+void ReadEnvironment(const EnvironmentLookup& environment, ProgramOptions* options) {
+    auto warn = [options](const char* name, const std::string& value, const char* wanted) {
+        options->warnings.push_back(std::string(name) + "=" + value + " is not " + wanted + "; ignored");
     };
     if (const char* value = environment("SHOW_WINDOW"); value && *value) {
         const std::string text = value;
         if (text == "1") {
             options->windowed = true;
         } else if (text != "0" && !SetWindow(text, options)) {
-            return bad("SHOW_WINDOW", text, "expected WxH, 1 (800x600) or 0");
+            warn("SHOW_WINDOW", text, "WxH, 1 (800x600) or 0");
         }
     }
     if (const char* value = environment("SHOW_FPS"); value && *value) {
-        if (!ParseFps(value, &options->fps)) return bad("SHOW_FPS", value, "expected frames a second, 0 to 1000");
+        if (!ParseFps(value, &options->fps)) warn("SHOW_FPS", value, "a number of frames a second, 0 to 1000");
     }
-    if (const char* value = environment("SHOW_RENDER_SIZE"); value && *value) {
-        if (!ParseRenderSize(value)) return bad("SHOW_RENDER_SIZE", value, kRenderSizes.c_str());
-        options->renderSize = value;
-    }
-    return true;
 }
 
 }  // namespace
@@ -92,7 +89,7 @@ bool ReadEnvironment(const EnvironmentLookup& environment, ProgramOptions* optio
 bool ParseProgramOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment,
                          ProgramOptions* options, std::string* error) {
     *options = ProgramOptions();
-    if (!ReadEnvironment(environment, options, error)) return false;
+    ReadEnvironment(environment, options);
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;

@@ -37,9 +37,9 @@ int64_t PresentPacer::Due(int64_t now) const {
     return last_ + period_;
 }
 
-void PresentPacer::Went(int64_t at) {
+void PresentPacer::Went(int64_t due, int64_t at) {
     started_ = true;
-    last_ = at;
+    last_ = at > due && at - due <= kWakeSlack ? due : at;
 }
 
 void CapPresents(double fps) {
@@ -54,13 +54,11 @@ void WaitForPresentSlot() {
     const int64_t now = MonotonicNow();
     const int64_t due = Cap()->Due(now);
     if (due <= now) {
-        Cap()->Went(now);
+        Cap()->Went(now, now);
         return;
     }
     SleepUntil(due);
-    // Counted from when the sleep really ended, so that a late wake-up
-    // never brings the next present closer than one period.
-    Cap()->Went(MonotonicNow());
+    Cap()->Went(due, MonotonicNow());
 }
 
 }  // namespace platform

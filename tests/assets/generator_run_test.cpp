@@ -103,7 +103,7 @@ TEST(GeneratorArguments, WrongUseIsRefusedAndWritesNothing)
     const std::string d = "'" + dir.string() + "'";
     const struct {
         std::string args;
-    } cases[] = {{""}, {"--pcm-only"}, {d + " --loud"}, {d + " " + d + "-second"}};
+    } cases[] = {{""}, {"--pcm-only"}, {d + " --loud"}, {d + " " + d + "-second"}, {d + " --pcm-only --icons-only"}};
     for (const auto& c : cases) {
         EXPECT_EQ(RunGenerator(c.args), 2) << "args: " << c.args;
         EXPECT_FALSE(fs::exists(dir)) << "args: " << c.args;

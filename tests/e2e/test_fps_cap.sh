@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# --fps 60 caps the presents: over a few seconds of the running show no two
-# buffer swaps come within 3/4 of 1/60 s (the swap is logged a moment after the
-# pacer lets it go, and on a loaded machine that moment moves by a few ms; a
-# missing cap or a burst after a slow frame gives gaps near zero) and, counted,
-# there are at most 60 a second, and about 60 where the machine draws faster than that (on a machine
-# that cannot, the count is not held against the cap). SHOW_FPS does the same.
+# --fps 60 caps the presents. Over a few seconds of the running show, counted,
+# there are at most 60 swaps a second, and about 60 where the machine draws
+# faster than that (on a machine that cannot, the count is not held against
+# the cap). Swaps are 1/60 s apart, less what moves them: the pacer forgives a
+# sleep that ends up to 1 ms late, and the log reads the clock a moment after
+# the pacer does, which a loaded machine stretches. So 99 gaps in 100 must be
+# at least 1/60 s less 2 ms, and none under 3/4 of it; a missing cap or a burst
+# after a slow frame gives gaps near zero. SHOW_FPS does the same.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_xvfb
@@ -26,8 +28,9 @@ period = 1e9 / 60
 print(f"{label}: {len(times)} swaps over {span:.2f} s, {rate:.2f} a second, "
       f"gaps {min(gaps) / 1e6:.2f} to {max(gaps) / 1e6:.2f} ms")
 slow = sum(1 for g in gaps if g > 1.5 * period)
-if min(gaps) < 0.75 * period:
-    sys.exit(f"{label}: two swaps {min(gaps) / 1e6:.2f} ms apart")
+short = sorted(gaps)[len(gaps) // 100]
+if min(gaps) < 0.75 * period or short < period - 2_000_000:
+    sys.exit(f"{label}: swaps {min(gaps) / 1e6:.2f} ms apart, 1 in 100 closer than {short / 1e6:.2f} ms")
 if len(gaps) > 60 * span + 1:
     sys.exit(f"{label}: {len(gaps)} swaps in {span:.2f} s")
 if slow > len(gaps) / 10:

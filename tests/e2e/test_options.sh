@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The command line, read before the show starts: --help and --version answer
-# on stdout with 0; a bad option or variable prints the usage on stderr and
-# exits with 2, before any window (no display is needed for any of it).
+# on stdout with 0; a bad option prints the usage on stderr and exits with 2,
+# before any window (no display is needed for any of it). A bad variable is
+# one warning line, and the show starts as without it (here it then finds no
+# display: exit 1).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 unset DISPLAY SHOW_WINDOW SHOW_FPS SHOW_RENDER_SIZE
@@ -34,9 +36,8 @@ bad=(
   "--render-size 12||12"
   "stray||stray"
   "--help=me||--help"
-  "|SHOW_FPS=often|SHOW_FPS"
-  "|SHOW_WINDOW=big|SHOW_WINDOW"
-  "|SHOW_RENDER_SIZE=x600|SHOW_RENDER_SIZE"
+  "--render-size 801x600|SHOW_RENDER_SIZE=800x600|801x600"
+  "--fps often|SHOW_FPS=60|often"
 )
 for row in "${bad[@]}"; do
   IFS='|' read -r args environment names <<<"$row"
@@ -53,5 +54,20 @@ for row in "${bad[@]}"; do
   grep -q "^Usage: show" "$E2E_TMP/err" || e2e_fail "'$args' $environment: no usage on stderr"
   grep -q "Error" "$E2E_TMP/err" && e2e_fail "'$args' $environment: the show started"
   echo "ok: '$args' $environment"
+done
+# variable | its warning line
+warned=(
+  "SHOW_FPS=often|show: SHOW_FPS=often is not a number of frames a second, 0 to 1000; ignored"
+  "SHOW_WINDOW=big|show: SHOW_WINDOW=big is not WxH, 1 (800x600) or 0; ignored"
+)
+for row in "${warned[@]}"; do
+  IFS='|' read -r environment warning <<<"$row"
+  (export "${environment?}"; run)
+  rc=$?
+  [ "$rc" -eq 1 ] || e2e_fail "$environment: exit code $rc, not 1 (no display)"
+  [ "$(head -1 "$E2E_TMP/err")" = "$warning" ] || e2e_fail "$environment: first line '$(head -1 "$E2E_TMP/err")'"
+  grep -q "^No display found" "$E2E_TMP/err" || e2e_fail "$environment: the show did not go on to start"
+  grep -q "^Usage" "$E2E_TMP/err" && e2e_fail "$environment: usage printed"
+  echo "ok: $environment"
 done
 echo "PASS"

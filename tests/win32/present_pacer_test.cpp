@@ -25,7 +25,7 @@ std::vector<int64_t> PresentTimes(double fps, const std::vector<Frame>& frames) 
         const int64_t due = pacer.Due(now);
         EXPECT_GE(due, now);
         const int64_t at = due > now ? due + frame.overslept : now;
-        pacer.Went(at);
+        pacer.Went(due, at);
         went.push_back(at);
     }
     return went;
@@ -46,7 +46,7 @@ TEST(PresentPacerTest, CountsSixtyASecondOverSeconds) {
     int64_t now = 0;
     int presents = 0;
     for (int64_t at = pacer.Due(now); at < 3000 * kMs; at = pacer.Due(now)) {
-        pacer.Went(at);
+        pacer.Went(at, at);
         ++presents;
         now = at + 100000;  // 0.1 ms of work after each present
     }
@@ -55,7 +55,7 @@ TEST(PresentPacerTest, CountsSixtyASecondOverSeconds) {
 
 TEST(PresentPacerTest, NoTwoPresentsWithinAPeriodWhateverTheFramesAndWakeUps) {
     // A slow frame goes at once, with no burst after it; a sleep that ends
-    // late pushes the next present back rather than closer.
+    // later than the usual slack pushes the next present back rather than closer.
     const std::vector<Frame> frames = {
         {0, 0}, {1 * kMs, 0}, {67 * kMs, 0}, {68 * kMs, 5 * kMs}, {69 * kMs, 0}, {70 * kMs, 0}, {200 * kMs, 0},
     };
@@ -69,6 +69,21 @@ TEST(PresentPacerTest, NoTwoPresentsWithinAPeriodWhateverTheFramesAndWakeUps) {
     for (size_t i = 1; i < went.size(); ++i) EXPECT_GE(went[i] - went[i - 1], period) << i;
 }
 
+TEST(PresentPacerTest, SleepsThatEndALittleLateKeepThePace) {
+    // Every sleep ends 0.5 ms late, as a busy machine's do: 10 s still hold
+    // 600 presents, and none comes within a period less that lateness.
+    std::vector<Frame> frames;
+    for (int i = 0; i < 700; ++i) frames.push_back({0, kMs / 2});
+    const std::vector<int64_t> went = PresentTimes(60, frames);
+    const int64_t period = PresentPacer(60).Period();
+    int inTenSeconds = 0;
+    for (size_t i = 0; i < went.size(); ++i) {
+        if (went[i] < 10000 * kMs) ++inTenSeconds;
+        if (i > 0) ASSERT_GE(went[i] - went[i - 1], period - kMs / 2) << i;
+    }
+    EXPECT_EQ(inTenSeconds, 600);
+}
+
 TEST(PresentPacerTest, ThePeriodFollowsTheRate) {
     const struct {
         double fps;
@@ -78,7 +93,7 @@ TEST(PresentPacerTest, ThePeriodFollowsTheRate) {
         SCOPED_TRACE(c.fps);
         PresentPacer pacer(c.fps);
         EXPECT_EQ(pacer.Period(), c.period);
-        pacer.Went(5 * kMs);
+        pacer.Went(5 * kMs, 5 * kMs);
         EXPECT_EQ(pacer.Due(5 * kMs + 1), 5 * kMs + c.period);
         EXPECT_EQ(pacer.Due(5 * kMs + c.period + 7), 5 * kMs + c.period + 7);
     }
