@@ -13,6 +13,7 @@
 #include "d3d10/render_scale.h"
 #include "d3d10/texture.h"
 #include "gl_device_fixture.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/scoped_env.h"
 #include "win32/sdl_window.h"
 
@@ -403,6 +404,7 @@ void CreateUnderAddressSpaceCap(ID3D10Device* device, DXGI_FORMAT format, UINT b
 }
 
 TEST_F(ScaledDeviceTest, StorageGlCannotGiveIsOutOfMemory) {
+    if (kUnderAsan) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space cap";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_NO_FATAL_FAILURE(MakeAt({}));
     EXPECT_EXIT(CreateUnderAddressSpaceCap(device, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_BIND_RENDER_TARGET),

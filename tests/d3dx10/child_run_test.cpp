@@ -15,7 +15,7 @@
 
 #include "d3dx10/child_run.h"
 #include "d3dx10/isolated_compile.h"
-#include "sanitizer.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/isolated_compile.h"
 #include "forwarding_device.h"
-#include "sanitizer.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
