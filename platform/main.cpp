@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "show: %s\n\n%s", error.c_str(), platform::UsageText().c_str());
         return 2;
     }
+    for (const std::string& warning : options.warnings) std::fprintf(stderr, "show: %s\n", warning.c_str());
     if (options.help) {
         std::fputs(platform::UsageText().c_str(), stdout);
         return 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "d3d10/render_size.h"
 #include "program/version.h"
 
 namespace platform {
@@ -47,10 +48,12 @@ bool ParseFps(const std::string& text, double* fps) {
     return true;
 }
 
-bool ParseRenderSize(const std::string& text) {
-    int width = 0, height = 0;
-    return text == "native" || ParseSize(text, &width, &height);
-}
+// The device reads the variable; a value it would refuse is refused here, with exit code 2.
+bool ParseRenderSize(const std::string& text) { return d3d10gl::ParseRenderSize(text).valid; }
+
+const std::string kRenderSizes = "expected native or an even WxH from 2x2 to " +
+                                 std::to_string(d3d10gl::kLargestRenderSide) + "x" +
+                                 std::to_string(d3d10gl::kLargestRenderSide);
 
 bool SetWindow(const std::string& size, ProgramOptions* options) {
     int width = 0, height = 0;
@@ -61,27 +64,24 @@ bool SetWindow(const std::string& size, ProgramOptions* options) {
     return true;
 }
 
-bool ReadEnvironment(const EnvironmentLookup& environment, ProgramOptions* options, std::string* error) {
-    auto bad = [error](const char* name, const std::string& value, const char* wanted) {
-        *error = std::string(name) + "=" + value + ": " + wanted;
-        return false;
+// A setting has no error path: a bad variable is warned about and the show
+// runs as without it, as the device does with SHOW_RENDER_SIZE, which it
+// reads itself.
+void ReadEnvironment(const EnvironmentLookup& environment, ProgramOptions* options) {
+    auto warn = [options](const char* name, const std::string& value, const char* wanted) {
+        options->warnings.push_back(std::string(name) + "=" + value + " is not " + wanted + "; ignored");
     };
     if (const char* value = environment("SHOW_WINDOW"); value && *value) {
         const std::string text = value;
         if (text == "1") {
             options->windowed = true;
         } else if (text != "0" && !SetWindow(text, options)) {
-            return bad("SHOW_WINDOW", text, "expected WxH, 1 (800x600) or 0");
+            warn("SHOW_WINDOW", text, "WxH, 1 (800x600) or 0");
         }
     }
     if (const char* value = environment("SHOW_FPS"); value && *value) {
-        if (!ParseFps(value, &options->fps)) return bad("SHOW_FPS", value, "expected frames a second, 0 to 1000");
+        if (!ParseFps(value, &options->fps)) warn("SHOW_FPS", value, "a number of frames a second, 0 to 1000");
     }
-    if (const char* value = environment("SHOW_RENDER_SIZE"); value && *value) {
-        if (!ParseRenderSize(value)) return bad("SHOW_RENDER_SIZE", value, "expected WxH or native");
-        options->renderSize = value;
-    }
-    return true;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ bool ReadEnvironment(const EnvironmentLookup& environment, ProgramOptions* optio
 bool ParseProgramOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment,
                          ProgramOptions* options, std::string* error) {
     *options = ProgramOptions();
-    if (!ReadEnvironment(environment, options, error)) return false;
+    ReadEnvironment(environment, options);
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -128,7 +128,7 @@ bool ParseProgramOptions(const std::vector<std::string>& args, const Environment
                 return Fail("--fps " + value + ": expected frames a second, 0 to 1000", error);
         } else if (name == "--render-size") {
             if (!takeValue(false)) return Fail("--render-size needs WxH or native", error);
-            if (!ParseRenderSize(value)) return Fail("--render-size " + value + ": expected WxH or native", error);
+            if (!ParseRenderSize(value)) return Fail("--render-size " + value + ": " + kRenderSizes, error);
             options->renderSize = value;
         } else {
             *error = "unknown option: " + args[i];
@@ -146,7 +146,8 @@ std::string UsageText() {
            "  --window [WxH]            play in a normal window of that size (800x600)\n"
            "  --fps N                   present at most N frames a second (0: no cap);\n"
            "                            at 60 the show moves as show-capture's videos do\n"
-           "  --render-size WxH|native  draw with that many pixels, or the window's own\n"
+           "  --render-size WxH|native  draw with that many pixels (even sides), or with\n"
+           "                            the largest 4:3 area the display holds\n"
            "  --help                    print this and exit\n"
            "  --version                 print the version and exit\n"
            "\n"

@@ -67,7 +67,7 @@ int ShowSdlBox(HWND owner, const MessageBoxRequest& request) {
     data.buttons = buttons.data();
     // No display: nobody can answer, so the default answer stands (and no
     // helper such as zenity is started only to fail).
-    if (NoDisplayNamed() && !SDL_WasInit(SDL_INIT_VIDEO)) return returnId;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && (NoDisplayNamed() || VideoUnavailable())) return returnId;
     int chosen = -1;
     BoxChildDiesWithShow tied;
     if (SDL_ShowMessageBox(&data, &chosen) != 0) {
@@ -75,7 +75,7 @@ int ShowSdlBox(HWND owner, const MessageBoxRequest& request) {
         // display but no box, nobody was asked: the answer is the one that
         // changes nothing.
         if (!SDL_WasInit(SDL_INIT_VIDEO)) return returnId;
-        std::fprintf(stderr, "(no box could be shown: %s; answered %s)\n", SDL_GetError(), ButtonLabel(escapeId));
+        std::fprintf(stderr, "(the box gave no answer: %s; taken as %s)\n", SDL_GetError(), ButtonLabel(escapeId));
         return escapeId;
     }
     // Closed without a button: dismissed.

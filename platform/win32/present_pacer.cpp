@@ -32,14 +32,14 @@ void SleepUntil(int64_t due) {
 
 PresentPacer::PresentPacer(double fps) : period_(static_cast<int64_t>(std::llround(1e9 / fps))) {}
 
-int64_t PresentPacer::Due(int64_t now) {
-    if (!started_ || now >= slot_ + period_) {
-        started_ = true;
-        slot_ = now;
-        return now;
-    }
-    slot_ += period_;
-    return slot_;
+int64_t PresentPacer::Due(int64_t now) const {
+    if (!started_ || now >= last_ + period_) return now;
+    return last_ + period_;
+}
+
+void PresentPacer::Went(int64_t due, int64_t at) {
+    started_ = true;
+    last_ = at > due && at - due <= kWakeSlack ? due : at;
 }
 
 void CapPresents(double fps) {
@@ -53,7 +53,12 @@ void WaitForPresentSlot() {
     if (!Cap()) return;
     const int64_t now = MonotonicNow();
     const int64_t due = Cap()->Due(now);
-    if (due > now) SleepUntil(due);
+    if (due <= now) {
+        Cap()->Went(now, now);
+        return;
+    }
+    SleepUntil(due);
+    Cap()->Went(due, MonotonicNow());
 }
 
 }  // namespace platform

@@ -7,21 +7,29 @@
 namespace platform {
 
 // The schedule alone, on times in nanoseconds, so that it can be tested
-// without sleeping. Presents are due on a grid of one period; a present
-// that comes after its slot starts the grid again from itself, so a slow
-// frame is never followed by a burst of fast ones.
+// without sleeping. A present may go one period after the previous one was
+// due, or at once when it comes later than that: never two within one period
+// (less a sleep's usual lateness, see Went), and a slow frame is never
+// followed by a burst of fast ones.
 class PresentPacer {
 public:
+    // A sleep that ends this much after its time is the clock's usual
+    // lateness: forgiven, so that the pace over many frames stays exact.
+    static constexpr int64_t kWakeSlack = 1000000;
+
     explicit PresentPacer(double fps);
 
     // When the present asked for at `now` may go; never before `now`.
-    int64_t Due(int64_t now);
+    int64_t Due(int64_t now) const;
+    // The present due at `due` went at `at`. Up to kWakeSlack late, the next
+    // one is due one period after `due`; later, one period after `at`.
+    void Went(int64_t due, int64_t at);
 
     int64_t Period() const { return period_; }
 
 private:
     int64_t period_;
-    int64_t slot_ = 0;
+    int64_t last_ = 0;
     bool started_ = false;
 };
 

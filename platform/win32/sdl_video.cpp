@@ -13,7 +13,18 @@ namespace {
 constexpr const char* kNoDisplay = "No display found (DISPLAY and WAYLAND_DISPLAY are unset).";
 constexpr const char* kRecordWithoutDisplay = "To record the show without a display: show-capture --output show.mp4";
 
+// Set when video could not start: no box is tried after that, since none
+// could be answered (a compositor without a seat would show one that waits forever).
+bool videoUnavailable = false;
+
+bool Unavailable() {
+    videoUnavailable = true;
+    return false;
+}
+
 }  // namespace
+
+bool VideoUnavailable() { return videoUnavailable; }
 
 bool NoDisplayNamed() {
     const char* x11 = std::getenv("DISPLAY");
@@ -35,33 +46,41 @@ bool EnsureSdlVideo(const std::string& x11Class) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A message box takes the focus; the fullscreen window must stay behind it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const bool asked = VideoDriverAsked();
     // Nothing to connect to: say so before SDL's drivers each try and complain.
-    if (NoDisplayNamed() && !VideoDriverAsked()) {
+    if (NoDisplayNamed() && !asked) {
         std::fprintf(stderr, "%s %s\n", kNoDisplay, kRecordWithoutDisplay);
-        return false;
+        return Unavailable();
     }
+    // Only an X display named: SDL would go on from it to Wayland and to its
+    // offscreen driver, and the reason would be lost.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool onlyX11 = !asked && x11 && *x11 && !(wayland && *wayland);
+    if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (WaylandHasNoSeat()) {
         std::fprintf(stderr, "The Wayland compositor offers no input seat (keyboard), which the show needs. %s\n",
                      kRecordWithoutDisplay);
-        return false;
+        return Unavailable();
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (NoDisplayNamed())
-            std::fprintf(stderr, "%s %s\n", kNoDisplay, kRecordWithoutDisplay);
+        if (onlyX11)
+            std::fprintf(stderr, "The display DISPLAY=%s could not be opened. %s\n", x11, kRecordWithoutDisplay);
         else
-            std::fprintf(stderr, "The display could not be opened: %s. %s\n", SDL_GetError(), kRecordWithoutDisplay);
-        return false;
+            std::fprintf(stderr, "The display could not be opened (%s). %s\n", SDL_GetError(), kRecordWithoutDisplay);
+        return Unavailable();
     }
     // Without a display SDL falls back to its offscreen driver, and the show
     // would run unseen. Only a caller that asks for it (tests, capture) gets it.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-    if (headless && !VideoDriverAsked()) {
+    if (headless && !asked) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         std::fprintf(stderr, "%s %s\n", NoDisplayNamed() ? kNoDisplay : "No display could be opened.",
                      kRecordWithoutDisplay);
-        return false;
+        return Unavailable();
     }
+    videoUnavailable = false;
     return true;
 }
 

@@ -9,6 +9,9 @@ namespace platform {
 // it will make. False (with SDL's reason on stderr) when there is no video.
 bool EnsureSdlVideo(const std::string& x11Class);
 
+// True once EnsureSdlVideo has failed: there is no display to show a box on.
+bool VideoUnavailable();
+
 // True when neither DISPLAY nor WAYLAND_DISPLAY names a display.
 bool NoDisplayNamed();
 // True when SDL_VIDEODRIVER picks a driver (tests and tools ask for offscreen).

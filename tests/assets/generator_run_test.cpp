@@ -16,13 +16,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kExpectedFiles = {"1.wav",  "c1.jpg", "chinito.jpg", "f1.jpg", "f2.jpg",
-                                                 "f3.jpg", "f4.jpg", "sirius-5.jpg", "w8.jpg"};
+const std::vector<std::string> kExpectedFiles = {"1.wav",  "c1.jpg", "chinito.jpg", "f1.jpg",       "f2.jpg",
+                                                 "f3.jpg", "f4.jpg", "icons",       "sirius-5.jpg", "w8.jpg"};
 
 std::vector<char> ReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every regular file below `dir`, as paths relative to it.
+std::vector<std::string> FilesBelow(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file()) names.push_back(fs::relative(entry.path(), dir).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> ListDir(const fs::path& dir)
@@ -61,7 +71,8 @@ TEST(GeneratorRun, PcmOnlyRunsAreByteIdenticalAndHoldTheWholePiece)
 
     ASSERT_EQ(ListDir(root / "a"), kExpectedFiles);
     ASSERT_EQ(ListDir(root / "b"), kExpectedFiles);
-    for (const std::string& name : kExpectedFiles) {
+    ASSERT_EQ(FilesBelow(root / "a"), FilesBelow(root / "b"));
+    for (const std::string& name : FilesBelow(root / "a")) {
         const auto a = ReadAll(root / "a" / name);
         const auto b = ReadAll(root / "b" / name);
         EXPECT_FALSE(a.empty()) << name;
@@ -92,7 +103,7 @@ TEST(GeneratorArguments, WrongUseIsRefusedAndWritesNothing)
     const std::string d = "'" + dir.string() + "'";
     const struct {
         std::string args;
-    } cases[] = {{""}, {"--pcm-only"}, {d + " --loud"}, {d + " " + d + "-second"}};
+    } cases[] = {{""}, {"--pcm-only"}, {d + " --loud"}, {d + " " + d + "-second"}, {d + " --pcm-only --icons-only"}};
     for (const auto& c : cases) {
         EXPECT_EQ(RunGenerator(c.args), 2) << "args: " << c.args;
         EXPECT_FALSE(fs::exists(dir)) << "args: " << c.args;

@@ -1,11 +1,14 @@
 # Shared helpers of the end-to-end tests; source it, then call e2e_init "$1".
 #   e2e_start_xvfb [WxHxD]     private X server on a free display (DISPLAY is set)
-#   e2e_start_show              runs ./show from the bin dir (SHOW_PID, output in $E2E_TMP/show.err)
+#   e2e_start_show [ARG...]     runs ./show from the bin dir (SHOW_PID, output in $E2E_TMP/show.err)
+#   e2e_log_swaps               the shows started after it log each buffer swap's time (ns) in
+#                               $E2E_TMP/swaps, one line each
 #   e2e_wait_window CLASS       prints the id of the first window of that X11 class
 #   e2e_wait_title TITLE        prints the id of the first window with that exact title
 #   e2e_wait_gone TITLE         waits until no window has that title
 #   e2e_focus_and_key ID KEY    focuses a window and presses a key (xdotool names)
 #   e2e_screenshot ID FILE      saves what a window shows (PNG, ImageMagick's import)
+#   e2e_lit_share FILE          share of a picture brighter than a tenth of full scale (0..1)
 #   e2e_close_window ID         asks a window to close, as a window manager's close button does
 #   e2e_wait_exit SECONDS       waits for the show to end; sets SHOW_RC
 #   e2e_quit_with_yes ID        Esc in the show's window, Return (Yes) in the question; exit 0
@@ -78,8 +81,13 @@ e2e_start_xvfb() {
 }
 
 e2e_start_show() {
-  (cd "$BIN_DIR" && exec ./show) >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err" &
+  (cd "$BIN_DIR" && exec ./show "$@") >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err" &
   SHOW_PID=$!
+}
+
+e2e_log_swaps() {
+  [ -f "${E2E_SWAP_LOG:-}" ] || e2e_fail "E2E_SWAP_LOG names no library (run through ctest)"
+  export LD_PRELOAD=$E2E_SWAP_LOG E2E_SWAP_LOG_FILE=$E2E_TMP/swaps
 }
 
 # Polls `command` (a function) every 0.2 s for up to `seconds`.
@@ -127,6 +135,9 @@ e2e_focus_and_key() {
 e2e_screenshot() {
   import -window "$1" "$2" || e2e_fail "no screenshot of window $1"
 }
+
+# The finale's stars are small points on black: a few tenths of a percent is a lit frame.
+e2e_lit_share() { convert "$1" -colorspace Gray -threshold 10% -format "%[fx:mean]" info:; }
 
 # WM_DELETE_WINDOW through libX11 (there is no window manager to ask).
 e2e_close_window() {

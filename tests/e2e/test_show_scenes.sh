@@ -13,10 +13,6 @@ window=$(e2e_wait_window firstwindow) || exit 1
 # The clock starts once the scene is loaded, a moment after the window shows.
 start=$SECONDS
 
-# Share of the picture brighter than a tenth of full scale. The finale's
-# stars are small points on black: a few tenths of a percent is a lit frame.
-lit_share() { convert "$1" -colorspace Gray -threshold 10% -format "%[fx:mean]" info:; }
-
 shots=()
 for at in 12 60 100; do
   while [ $((SECONDS - start)) -lt "$at" ]; do sleep 0.5; done
@@ -24,7 +20,7 @@ for at in 12 60 100; do
   shot="$E2E_TMP/scene_at_${at}s.png"
   e2e_screenshot "$window" "$shot"
   [ -n "${SHOW_E2E_SHOTS:-}" ] && mkdir -p "$SHOW_E2E_SHOTS" && cp "$shot" "$SHOW_E2E_SHOTS/"
-  share=$(lit_share "$shot")
+  share=$(e2e_lit_share "$shot")
   echo "at ${at}s: lit share $share"
   awk -v s="$share" 'BEGIN { exit !(s > 0.001) }' || e2e_fail "the picture at $at s is black (lit share $share)"
   shots+=("$shot")

@@ -68,6 +68,7 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
          With([](ProgramOptions& o) { o.renderSize = "1600x1200"; })},
         {"native render size", {"--render-size=native"}, {},
          With([](ProgramOptions& o) { o.renderSize = "native"; })},
+        // SHOW_RENDER_SIZE is left to the device, which reads it itself.
         {"environment alone",
          {},
          {{"SHOW_WINDOW", "1024x768"}, {"SHOW_FPS", "30"}, {"SHOW_RENDER_SIZE", "native"}},
@@ -76,7 +77,6 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
              o.windowWidth = 1024;
              o.windowHeight = 768;
              o.fps = 30;
-             o.renderSize = "native";
          })},
         {"SHOW_WINDOW=1 is the default size", {}, {{"SHOW_WINDOW", "1"}},
          With([](ProgramOptions& o) { o.windowed = true; })},
@@ -98,6 +98,37 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
         std::string error;
         ASSERT_TRUE(Parse(c.args, c.environment, &got, &error)) << error;
         ExpectSame(c.expected, got);
+        EXPECT_TRUE(got.warnings.empty()) << got.warnings.front();
+    }
+}
+
+struct WarnedCase {
+    Environment environment;
+    std::vector<std::string> args;
+    ProgramOptions expected;  // as if the bad variable were unset
+    const char* warningNames;
+};
+
+TEST(ProgramOptionsTest, ABadVariableIsWarnedAboutAndIgnored) {
+    const WarnedCase cases[] = {
+        {{{"SHOW_WINDOW", "yes"}}, {}, ProgramOptions{}, "SHOW_WINDOW=yes"},
+        {{{"SHOW_WINDOW", "640x0"}}, {}, ProgramOptions{}, "SHOW_WINDOW=640x0"},
+        {{{"SHOW_FPS", "sixty"}}, {}, ProgramOptions{}, "SHOW_FPS=sixty"},
+        {{{"SHOW_FPS", "-1"}}, {}, ProgramOptions{}, "SHOW_FPS=-1"},
+        // The good one of two still counts; an option still applies.
+        {{{"SHOW_FPS", "2000"}, {"SHOW_WINDOW", "1"}}, {}, With([](ProgramOptions& o) { o.windowed = true; }),
+         "SHOW_FPS=2000"},
+        {{{"SHOW_FPS", "fast"}}, {"--fps", "30"}, With([](ProgramOptions& o) { o.fps = 30; }), "SHOW_FPS=fast"},
+    };
+    for (const WarnedCase& c : cases) {
+        SCOPED_TRACE(c.warningNames);
+        ProgramOptions got;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, c.environment, &got, &error)) << error;
+        ExpectSame(c.expected, got);
+        ASSERT_EQ(got.warnings.size(), 1u);
+        EXPECT_NE(got.warnings[0].find(c.warningNames), std::string::npos) << got.warnings[0];
+        EXPECT_EQ(got.warnings[0].find('\n'), std::string::npos);
     }
 }
 
@@ -129,13 +160,13 @@ TEST(ProgramOptionsTest, RefusesBadOptionsWithAReason) {
         {{"--render-size"}, {}, "--render-size"},
         {{"--render-size", "huge"}, {}, "huge"},
         {{"--render-size", "800*600"}, {}, "800*600"},
+        {{"--render-size", "801x600"}, {}, "801x600"},  // odd: the video encoder halves sides
+        {{"--render-size", "0x0"}, {}, "0x0"},
+        {{"--render-size", "32768x24576"}, {}, "32768x24576"},
         {{"--help=yes"}, {}, "--help"},
         {{"--version=2"}, {}, "--version"},
-        {{}, {{"SHOW_WINDOW", "yes"}}, "SHOW_WINDOW"},
-        {{}, {{"SHOW_FPS", "sixty"}}, "SHOW_FPS"},
-        {{}, {{"SHOW_RENDER_SIZE", "4k"}}, "SHOW_RENDER_SIZE"},
-        // A bad variable is refused even where an option would replace it.
-        {{"--fps", "60"}, {{"SHOW_FPS", "-1"}}, "SHOW_FPS"},
+        // A good variable does not make up for a bad option.
+        {{"--fps", "often"}, {{"SHOW_FPS", "60"}}, "often"},
     };
     for (const BadCase& c : cases) {
         std::string line;

@@ -10,65 +10,93 @@ using platform::PresentPacer;
 
 constexpr int64_t kMs = 1000000;
 
-// Presents asked for at `asked` (ns, ascending); the times they go.
-std::vector<int64_t> Schedule(double fps, const std::vector<int64_t>& asked) {
+struct Frame {
+    int64_t asked;     // when the frame was drawn and its present asked for
+    int64_t overslept; // how much later than due the sleep ended
+};
+
+// The times the presents go, for frames asked for at `asked` (ascending, or
+// as soon as the previous present went).
+std::vector<int64_t> PresentTimes(double fps, const std::vector<Frame>& frames) {
     PresentPacer pacer(fps);
     std::vector<int64_t> went;
-    for (int64_t now : asked) {
-        // A caller asks at `now` or, if the previous present went later, after it.
-        const int64_t at = went.empty() || now > went.back() ? now : went.back();
-        went.push_back(pacer.Due(at));
+    for (const Frame& frame : frames) {
+        const int64_t now = went.empty() || frame.asked > went.back() ? frame.asked : went.back();
+        const int64_t due = pacer.Due(now);
+        EXPECT_GE(due, now);
+        const int64_t at = due > now ? due + frame.overslept : now;
+        pacer.Went(due, at);
+        went.push_back(at);
     }
     return went;
 }
 
-TEST(PresentPacerTest, FastFramesGoOnAGridOfOnePeriod) {
-    // Frames that take 1 ms: each waits for its slot.
-    std::vector<int64_t> asked;
-    for (int i = 0; i < 600; ++i) asked.push_back(1000 * kMs + i * kMs);
-    const std::vector<int64_t> went = Schedule(60, asked);
-    PresentPacer pacer(60);
-    EXPECT_EQ(pacer.Period(), 16666667);
-    for (size_t i = 1; i < went.size(); ++i) {
-        ASSERT_GE(went[i], asked[i]);
-        ASSERT_EQ(went[i] - went[i - 1], pacer.Period()) << i;
-    }
+TEST(PresentPacerTest, FastFramesGoOnePeriodApart) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < 600; ++i) frames.push_back({1000 * kMs + i * kMs, 0});  // 1 ms each
+    const std::vector<int64_t> went = PresentTimes(60, frames);
+    EXPECT_EQ(PresentPacer(60).Period(), 16666667);
+    EXPECT_EQ(went[0], 1000 * kMs);  // the first goes at once
+    for (size_t i = 1; i < went.size(); ++i) ASSERT_EQ(went[i] - went[i - 1], 16666667) << i;
 }
 
-TEST(PresentPacerTest, CountsAboutSixtyASecondOverSeconds) {
-    // Frames asked for at once, as fast as a machine could: how many go in 3 s.
+TEST(PresentPacerTest, CountsSixtyASecondOverSeconds) {
+    // Frames asked for as fast as a machine could: how many go in 3 s.
     PresentPacer pacer(60);
     int64_t now = 0;
     int presents = 0;
-    while (now < 3000 * kMs) {
-        now = pacer.Due(now) + 100000;  // 0.1 ms of work after each present
+    for (int64_t at = pacer.Due(now); at < 3000 * kMs; at = pacer.Due(now)) {
+        pacer.Went(at, at);
         ++presents;
+        now = at + 100000;  // 0.1 ms of work after each present
     }
-    EXPECT_GE(presents, 179);
-    EXPECT_LE(presents, 181);
+    EXPECT_EQ(presents, 180);
 }
 
-TEST(PresentPacerTest, ASlowFrameIsNotFollowedByABurst) {
-    // 60 fps; the third frame takes 50 ms. After it the grid starts again
-    // from that frame, so no present comes sooner than one period later.
-    const std::vector<int64_t> asked = {0, 1 * kMs, 17 * kMs + 50 * kMs, 68 * kMs, 69 * kMs, 70 * kMs};
-    const std::vector<int64_t> went = Schedule(60, asked);
+TEST(PresentPacerTest, NoTwoPresentsWithinAPeriodWhateverTheFramesAndWakeUps) {
+    // A slow frame goes at once, with no burst after it; a sleep that ends
+    // later than the usual slack pushes the next present back rather than closer.
+    const std::vector<Frame> frames = {
+        {0, 0}, {1 * kMs, 0}, {67 * kMs, 0}, {68 * kMs, 5 * kMs}, {69 * kMs, 0}, {70 * kMs, 0}, {200 * kMs, 0},
+    };
+    const std::vector<int64_t> went = PresentTimes(60, frames);
     const int64_t period = PresentPacer(60).Period();
-    EXPECT_EQ(went[0], 0);
     EXPECT_EQ(went[1], period);
-    EXPECT_EQ(went[2], 67 * kMs);  // late: goes at once
+    EXPECT_EQ(went[2], 67 * kMs);                    // late: at once
+    EXPECT_EQ(went[3], 67 * kMs + period + 5 * kMs);  // a period after the slow one, woken late
+    EXPECT_EQ(went[4], went[3] + period);             // counted from the late wake-up
+    EXPECT_EQ(went[6], 200 * kMs);
     for (size_t i = 1; i < went.size(); ++i) EXPECT_GE(went[i] - went[i - 1], period) << i;
-    EXPECT_EQ(went[3], 67 * kMs + period);
 }
 
-TEST(PresentPacerTest, FramesAskedBeforeTheirSlotKeepTheGrid) {
-    // A present asked for before its slot goes at the slot, however close:
-    // over many frames the show keeps the cap's pace exactly.
-    PresentPacer pacer(50);  // 20 ms
-    EXPECT_EQ(pacer.Due(0), 0);
-    EXPECT_EQ(pacer.Due(19 * kMs), 20 * kMs);
-    EXPECT_EQ(pacer.Due(39 * kMs), 40 * kMs);
-    EXPECT_EQ(pacer.Due(60 * kMs + 1), 60 * kMs + 1);  // past its slot: the grid starts again
+TEST(PresentPacerTest, SleepsThatEndALittleLateKeepThePace) {
+    // Every sleep ends 0.5 ms late, as a busy machine's do: 10 s still hold
+    // 600 presents, and none comes within a period less that lateness.
+    std::vector<Frame> frames;
+    for (int i = 0; i < 700; ++i) frames.push_back({0, kMs / 2});
+    const std::vector<int64_t> went = PresentTimes(60, frames);
+    const int64_t period = PresentPacer(60).Period();
+    int inTenSeconds = 0;
+    for (size_t i = 0; i < went.size(); ++i) {
+        if (went[i] < 10000 * kMs) ++inTenSeconds;
+        if (i > 0) ASSERT_GE(went[i] - went[i - 1], period - kMs / 2) << i;
+    }
+    EXPECT_EQ(inTenSeconds, 600);
+}
+
+TEST(PresentPacerTest, ThePeriodFollowsTheRate) {
+    const struct {
+        double fps;
+        int64_t period;
+    } cases[] = {{60, 16666667}, {30, 33333333}, {144, 6944444}, {59.94, 16683350}, {1000, 1000000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fps);
+        PresentPacer pacer(c.fps);
+        EXPECT_EQ(pacer.Period(), c.period);
+        pacer.Went(5 * kMs, 5 * kMs);
+        EXPECT_EQ(pacer.Due(5 * kMs + 1), 5 * kMs + c.period);
+        EXPECT_EQ(pacer.Due(5 * kMs + c.period + 7), 5 * kMs + c.period + 7);
+    }
 }
 
 }  // namespace
