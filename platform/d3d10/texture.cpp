@@ -13,7 +13,8 @@ namespace {
 // not a fault of the layer, so it is read rather than reported.
 bool Allocate(GlCounters* counters, GLint level, GLint format, GLsizei width, GLsizei height, GLenum layout,
               GLenum type, const void* pixels) {
-    while (glGetError() != GL_NO_ERROR) {
+    // Errors of earlier calls are not this one's (a lost context would repeat its own).
+    for (int stale = 0; stale < 8 && glGetError() != GL_NO_ERROR; ++stale) {
     }
     glTexImage2D(GL_TEXTURE_2D, level, format, width, height, 0, layout, type, pixels);
     ++counters->glCalls;

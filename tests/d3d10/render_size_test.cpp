@@ -1,6 +1,7 @@
 // The render size: how SHOW_RENDER_SIZE reads, which targets and viewports are
 // drawn with more pixels while the show reads back its own sizes, how Present
 // filters a larger picture down, and storage GL cannot give.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -13,6 +14,7 @@
 #include "d3d10/texture.h"
 #include "gl_device_fixture.h"
 #include "tests/support/scoped_env.h"
+#include "win32/sdl_window.h"
 
 namespace d3d10test {
 namespace {
@@ -227,6 +229,19 @@ TEST_F(ScaledDeviceTest, TargetsOfTheBackBuffersSizeAreDrawnLargerAndReadBackAsM
               (std::array<int, 2>{600, 800}));
 }
 
+TEST_F(ScaledDeviceTest, NativeIsTheFourByThreeAreaOfTheWindowsDisplay) {
+    showtest::ScopedEnv env("SHOW_RENDER_SIZE");
+    env.Set("native");
+    ASSERT_NO_FATAL_FAILURE(MakeAt({}));
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0) << SDL_GetError();
+    const RenderSize native = d3d10gl::NativeRenderSize(mode.w, mode.h);
+    ASSERT_TRUE(native.IsSet());
+    EXPECT_EQ((std::array<int, 2>{BackBuffer()->GlWidth(), BackBuffer()->GlHeight()}),
+              (std::array<int, 2>{native.width, native.height}))
+        << "display " << mode.w << "x" << mode.h;
+}
+
 TEST_F(ScaledDeviceTest, ViewportsAreScaledOnScaledTargetsAndReadBackAsSet) {
     ASSERT_NO_FATAL_FAILURE(MakeAt({1600, 1200}));
     const D3D10_VIEWPORT part{100, 50, 400, 300, 0.0f, 1.0f};
@@ -336,6 +351,34 @@ INSTANTIATE_TEST_SUITE_P(Ratios, PresentFilterTest,
                          [](const ::testing::TestParamInfo<RenderSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// A window of another size takes other steps: those no longer needed go, and
+// the picture is still every pixel's average.
+TEST_F(ScaledDeviceTest, TheStepsFollowTheWindowsSize) {
+    ASSERT_NO_FATAL_FAILURE(MakeAt({2880, 2160}));
+    SDL_Window* window = platform::SdlWindowFromHwnd(TestWindow());
+    ASSERT_NE(window, nullptr);
+    const struct {
+        int width, height;
+    } sizes[] = {{800, 600}, {400, 300}, {720, 540}, {800, 600}};  // 2, 3, 1, 2 steps
+    // (The offscreen driver's surface does not grow past the window's first size.)
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SDL_SetWindowSize(window, size.width, size.height);
+        PaintChecker(BackBuffer());
+        d3d10gl::ForgetGlState(device);
+        WindowPicture picture;
+        d3d10gl::SetPresentObserver(ReadWindowAtPresent, &picture);
+        const HRESULT presented = swapChain->Present(0, 0);
+        d3d10gl::SetPresentObserver(nullptr, nullptr);
+        ASSERT_EQ(presented, S_OK);
+        ASSERT_EQ(picture.width, size.width);
+        ASSERT_EQ(picture.height, size.height);
+        // The upper half's middle: grey.
+        const uint8_t* p = &picture.rgba[(static_cast<size_t>(size.height / 4) * size.width + size.width / 2) * 4];
+        EXPECT_NEAR(p[0], 128, 6);
+    }
+}
 
 // The address space is capped in a child of its own: llvmpipe then cannot
 // have the storage, as a driver out of memory cannot.
