@@ -1,6 +1,6 @@
 // The device's hooks for tools and tests: reading pixels back, forgetting
-// GL state, watching presents and counting GL errors. Built into
-// platform_d3d10_tools, so the show carries none of them.
+// GL state, watching presents, counting GL errors and choosing the render
+// size. Built into platform_d3d10_tools, so the show carries none of them.
 #include <SDL.h>
 
 #include <algorithm>
@@ -68,5 +68,7 @@ void ForgetGlState(ID3D10Device* device) {
 void SetPresentObserver(PresentObserver observer, void* user) { ThePresentObserver() = {observer, user}; }
 
 uint64_t GlErrorCount() { return GlErrorsSeen(); }
+
+void SetRenderSize(RenderSize size) { RenderSizeChoice() = size; }
 
 }  // namespace d3d10gl

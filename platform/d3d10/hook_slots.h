@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "d3d10/gl_bridge.h"
+#include "d3d10/render_size.h"
 
 namespace d3d10gl {
 
@@ -20,5 +21,8 @@ PresentObserverSlot& ThePresentObserver();
 // GL errors seen by AfterGlCall since the process began (checked builds only;
 // never reset), written from the thread that holds the GL context.
 uint64_t& GlErrorsSeen();
+
+// A tool's render size (SetRenderSize); unset, SHOW_RENDER_SIZE decides.
+RenderSize& RenderSizeChoice();
 
 }  // namespace d3d10gl

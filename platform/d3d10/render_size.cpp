@@ -7,14 +7,10 @@
 #include <cstdlib>
 
 #include "d3d10/fit_inside.h"
+#include "d3d10/hook_slots.h"
 
 namespace d3d10gl {
 namespace {
-
-RenderSize& ToolChoice() {
-    static RenderSize size;
-    return size;
-}
 
 bool ParseSide(const char* first, const char* last, int* side) {
     auto [end, ec] = std::from_chars(first, last, *side);
@@ -35,7 +31,10 @@ bool DisplaySize(int* width, int* height) {
 
 }  // namespace
 
-void SetRenderSize(RenderSize size) { ToolChoice() = size; }
+RenderSize& RenderSizeChoice() {
+    static RenderSize size;
+    return size;
+}
 
 RenderSizeText ParseRenderSize(const std::string& text) {
     RenderSizeText parsed;
@@ -68,7 +67,7 @@ RenderSize NativeRenderSize(int displayWidth, int displayHeight) {
 }
 
 RenderSize RequestedRenderSize() {
-    if (ToolChoice().IsSet()) return ToolChoice();
+    if (RenderSizeChoice().IsSet()) return RenderSizeChoice();
     const char* value = std::getenv("SHOW_RENDER_SIZE");
     if (value == nullptr || *value == '\0') return {};
     const RenderSizeText parsed = ParseRenderSize(value);

@@ -79,7 +79,9 @@ TEST(PresentPacerTest, SleepsThatEndALittleLateKeepThePace) {
     int inTenSeconds = 0;
     for (size_t i = 0; i < went.size(); ++i) {
         if (went[i] < 10000 * kMs) ++inTenSeconds;
-        if (i > 0) ASSERT_GE(went[i] - went[i - 1], period - kMs / 2) << i;
+        if (i > 0) {
+            ASSERT_GE(went[i] - went[i - 1], period - kMs / 2) << i;
+        }
     }
     EXPECT_EQ(inTenSeconds, 600);
 }
