@@ -133,14 +133,15 @@ TEST(CaptureSizeTest, UploadIsTaggedKeyedEvery2sAndStartsBeforeItIsDownloaded) {
     ASSERT_NE(mdat, boxes.end()) << testing::PrintToString(boxes);
     EXPECT_LT(moov - boxes.begin(), mdat - boxes.begin()) << testing::PrintToString(boxes);
 
-    // The bars are black in the video too, away from the blocks the picture's edge shares.
+    // The bars are black in the video too, away from the blocks the picture's
+    // edge shares: the encoder leaves at most a level or two there, unseen.
     const std::string still = work / "still.png";
     ProgramResult s = RunProgram({"ffmpeg", "-v", "error", "-y", "-ss", "3", "-i", output, "-frames:v", "1", still});
     ASSERT_EQ(s.exitCode, 0) << s.err;
     Picture picture;
     ASSERT_TRUE(DecodePicture(still, &picture));
-    EXPECT_EQ(picture.LitPixels(0, 0, kAreaX - 16, kHeight), 0) << "left bar";
-    EXPECT_EQ(picture.LitPixels(kAreaX + kAreaWidth + 16, 0, kWidth, kHeight), 0) << "right bar";
+    EXPECT_LE(picture.Brightest(0, 0, kAreaX - 16, kHeight), 2) << "left bar";
+    EXPECT_LE(picture.Brightest(kAreaX + kAreaWidth + 16, 0, kWidth, kHeight), 2) << "right bar";
     EXPECT_GT(picture.LitPixels(kAreaX, 0, kAreaX + kAreaWidth, kHeight), 1000);
 }
 

@@ -63,6 +63,17 @@ int64_t Picture::LitPixels(int x0, int y0, int x1, int y1) const {
     return lit;
 }
 
+int Picture::Brightest(int x0, int y0, int x1, int y1) const {
+    int brightest = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = At(x, y);
+            brightest = std::max({brightest, int{p[0]}, int{p[1]}, int{p[2]}});
+        }
+    }
+    return brightest;
+}
+
 double Picture::EdgeStrength(int x0, int y0, int x1, int y1) const {
     auto luma = [&](int x, int y) {
         const uint8_t* p = At(x, y);

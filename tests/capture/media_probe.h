@@ -29,6 +29,8 @@ struct Picture {
     // Pixels with any channel above zero inside [x0, x1) x [y0, y1).
     int64_t LitPixels(int x0, int y0, int x1, int y1) const;
     int64_t LitPixels() const { return LitPixels(0, 0, width, height); }
+    // The highest channel value inside [x0, x1) x [y0, y1).
+    int Brightest(int x0, int y0, int x1, int y1) const;
 
     // How sharp the edges inside [x0, x1) x [y0, y1) are: the mean luma
     // gradient (|dx| + |dy|) of its steepest 0.5% of pixels. A blurred edge is

@@ -75,9 +75,10 @@ std::vector<std::string> VideoEncoderArgs(const VideoJob& job) {
     // A keyframe every 2 s, as upload sites ask, and none elsewhere: a cut in the
     // show falls on one anyway (its scenes change at multiples of 40 s).
     const std::string keyframes = std::to_string(2 * job.fps);
-    // superfast at CRF 15 gives the SSIM of medium at CRF 18 at every size (see
-    // the README) with a fraction of the CPU, which the drawing shares.
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "15", "-g", keyframes,
+    // ultrafast at CRF 15 gives one SSIM at every size, above what medium at CRF
+    // 18 gives, with the least CPU taken from the drawing (see the README); the
+    // file is about twice as large as superfast's at the same SSIM.
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "15", "-g", keyframes,
                              "-keyint_min", keyframes, "-sc_threshold", "0", "-pix_fmt", "yuv420p", "-colorspace",
                              "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
     if (audio) {
