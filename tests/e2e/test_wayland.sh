@@ -73,6 +73,14 @@ _going_on() { [ "$(swaps)" -gt $((after + 10)) ]; }
 e2e_poll 30 _going_on || e2e_fail "the show did not go on after the box was closed"
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show ended when the box was closed"
 
+kill "$SHOW_PID"
+wait "$SHOW_PID" 2>/dev/null
+
+# Yes, in a fresh show: weston hands the keyboard back after a box at its own
+# pace, which a loaded machine stretches past any fixed wait.
+rm -f "$E2E_TMP/swaps"
+start_show_on_wayland show-e2e
+e2e_poll 60 _drawn || e2e_fail "fewer than 30 frames drawn under Wayland the second time"
 ask || e2e_fail "Esc asked nothing the second time"
 sleep 1
 e2e_focus_and_key "$output" Return
