@@ -20,9 +20,12 @@ namespace {
 // output never share it, and a run removes only its own.
 std::string IncompletePath(const std::string& output) {
     std::filesystem::path path(output);
-    return (path.parent_path() / ("." + path.filename().string() + ".incomplete-" + std::to_string(getpid()) +
-                                  path.extension().string()))
-        .string();
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + string.
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".incomplete-" + std::to_string(getpid());
+    name += path.extension().string();
+    return (path.parent_path() / name).string();
 }
 
 }  // namespace
