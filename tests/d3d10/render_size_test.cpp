@@ -317,17 +317,23 @@ void ReadWindowAtPresent(ID3D10Device* device, void* user) {
                                                                             &picture->rgba);
 }
 
+// The checker painted into the back buffer, presented, and the window read at
+// that present.
+WindowPicture PresentChecker(ID3D10Device* device, IDXGISwapChain* swapChain, d3d10gl::Texture2D* backBuffer) {
+    PaintChecker(backBuffer);
+    d3d10gl::ForgetGlState(device);
+    WindowPicture picture;
+    d3d10gl::SetPresentObserver(ReadWindowAtPresent, &picture);
+    EXPECT_EQ(swapChain->Present(0, 0), S_OK);
+    d3d10gl::SetPresentObserver(nullptr, nullptr);
+    return picture;
+}
+
 class PresentFilterTest : public ScaledDeviceTest, public ::testing::WithParamInterface<RenderSize> {};
 
 TEST_P(PresentFilterTest, EveryPixelCountsAtAnyRatio) {
     ASSERT_NO_FATAL_FAILURE(MakeAt(GetParam()));
-    PaintChecker(BackBuffer());
-    d3d10gl::ForgetGlState(device);
-    WindowPicture window;
-    d3d10gl::SetPresentObserver(ReadWindowAtPresent, &window);
-    const HRESULT presented = swapChain->Present(0, 0);
-    d3d10gl::SetPresentObserver(nullptr, nullptr);
-    ASSERT_EQ(presented, S_OK);
+    const WindowPicture window = PresentChecker(device, swapChain, BackBuffer());
     ASSERT_EQ(window.width, kWidth);
     ASSERT_EQ(window.height, kHeight);
 
@@ -366,13 +372,7 @@ TEST_F(ScaledDeviceTest, TheStepsFollowTheWindowsSize) {
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         SDL_SetWindowSize(window, size.width, size.height);
-        PaintChecker(BackBuffer());
-        d3d10gl::ForgetGlState(device);
-        WindowPicture picture;
-        d3d10gl::SetPresentObserver(ReadWindowAtPresent, &picture);
-        const HRESULT presented = swapChain->Present(0, 0);
-        d3d10gl::SetPresentObserver(nullptr, nullptr);
-        ASSERT_EQ(presented, S_OK);
+        const WindowPicture picture = PresentChecker(device, swapChain, BackBuffer());
         ASSERT_EQ(picture.width, size.width);
         ASSERT_EQ(picture.height, size.height);
         // The upper half's middle: grey.
