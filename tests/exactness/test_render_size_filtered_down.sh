@@ -10,7 +10,7 @@
 # Set SHOW_EXACTNESS_KEEP to a directory to keep the pictures.
 set -uo pipefail
 bin=$(cd "${1:?usage: $0 BIN_DIR [FPS]}" && pwd)
-fps=${2:-20}
+fps=${2:-10}  # half the frames of 20 fps, for 2-core machines; the bounds hold at both
 [ -x "$bin/show-capture" ] || { echo "no show-capture in $bin" >&2; exit 1; }
 command -v ffmpeg >/dev/null || { echo "no ffmpeg on the PATH" >&2; exit 1; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/show-render-size-XXXXXX")
@@ -25,11 +25,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Two frames of each scene: the first (emitters and the cube), the field of
 # cubes on its floor, the finale's stream.
 times=12,25,44,60,86,100
-# Measured on llvmpipe, in dB, filtered down / the 800x600 frame moved by one
-# pixel / the top-left quarter of the large frame (a viewport left unscaled):
-# first scene 52.8 and 48.9 / 34.1 and 30.8 / 15.4 and 11.4; field of cubes
-# 38.5 and 36.4 (the distant floor has more detail) / 30.8 and 30.6 / 15.4
-# and 15.3; finale 60.1 and 57.8 / 47.1 and 45.5 / 35.0 and 32.4.
+# Measured on llvmpipe at 20 fps, in dB, filtered down / the 800x600 frame
+# moved by one pixel / the top-left quarter of the large frame (a viewport left
+# unscaled): first scene 52.8 and 48.9 / 34.1 and 30.8 / 15.4 and 11.4; field
+# of cubes 38.5 and 36.4 (the distant floor has more detail) / 30.8 and 30.6 /
+# 15.4 and 15.3; finale 60.1 and 57.8 / 47.1 and 45.5 / 35.0 and 32.4. At
+# 10 fps, filtered down: 50.6 and 49.1, 37.6 and 36.8, 59.0 and 58.6.
 bound_for() {
   awk -v t="$1" 'BEGIN { print (t < 40 ? 42 : t < 80 ? 33.5 : 52) }'
 }
