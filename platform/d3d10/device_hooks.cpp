@@ -67,6 +67,8 @@ void ForgetGlState(ID3D10Device* device) {
 
 void SetPresentObserver(PresentObserver observer, void* user) { ThePresentObserver() = {observer, user}; }
 
+void SetWindowUnseen(bool unseen) { WindowUnseen() = unseen; }
+
 uint64_t GlErrorCount() { return GlErrorsSeen(); }
 
 void SetRenderSize(RenderSize size) { RenderSizeChoice() = size; }

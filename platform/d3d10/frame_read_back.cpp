@@ -1,17 +1,51 @@
 #include "d3d10/frame_read_back.h"
 
-#include <cstring>
-
 #include "d3d10/gl_calls.h"
 #include "d3d10/gl_context.h"
 #include "d3d10/views.h"
 
 namespace d3d10gl {
 
+struct FrameReadBack::Slot {
+    GLuint texture = 0;
+    Framebuffer framebuffer;
+};
+
+FrameReadBack::FrameReadBack() = default;
+
 FrameReadBack::~FrameReadBack() {
     if (!context_ || !context_->Use()) return;
-    for (const Read& read : reads_) Release(read);
-    for (GLuint buffer : freeBuffers_) GL_CALL(&context_->counters, glDeleteBuffers(1, &buffer));
+    for (const Read& read : reads_) GL_CALL(&context_->counters, glDeleteSync(static_cast<GLsync>(read.fence)));
+    reads_.clear();
+    DestroySlots();
+}
+
+void FrameReadBack::DestroySlots() {
+    for (const std::unique_ptr<Slot>& slot : slots_) {
+        slot->framebuffer.Destroy(context_->cache);
+        context_->DeleteTexture(slot->texture);
+    }
+    slots_.clear();
+    freeSlots_.clear();
+}
+
+bool FrameReadBack::TakeSlot(size_t* slot) {
+    if (!freeSlots_.empty()) {
+        *slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return true;
+    }
+    GlContext& context = *context_;
+    GlCounters* counters = &context.counters;
+    auto made = std::make_unique<Slot>();
+    GL_CALL(counters, glGenTextures(1, &made->texture));
+    context.cache.BindTextureForUpload(made->texture);
+    GL_CALL(counters, glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0));
+    GL_CALL(counters, glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+    made->framebuffer.Create(context.cache);
+    slots_.push_back(std::move(made));
+    *slot = slots_.size() - 1;
+    return true;
 }
 
 bool FrameReadBack::Start(ID3D10Device* device, int64_t tag) {
@@ -27,73 +61,67 @@ bool FrameReadBack::Start(ID3D10Device* device, int64_t tag) {
     if (!context.Use()) return false;
     GlCounters* counters = &context.counters;
 
-    GLuint texture = target->TextureName();
-    if (!context.colorScratch.Attach(context.cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
     const int width = target->Texture()->GlWidth();
     const int height = target->Texture()->GlHeight();
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
-    if (bytes != bufferBytes_) {
-        for (GLuint buffer : freeBuffers_) GL_CALL(counters, glDeleteBuffers(1, &buffer));
-        freeBuffers_.clear();
-        bufferBytes_ = bytes;
+    if (width != width_ || height != height_) {
+        // Reads in flight keep their slots until taken; none are made at the old size.
+        if (!reads_.empty()) return false;
+        DestroySlots();
+        width_ = width;
+        height_ = height;
     }
-    GLuint buffer = 0;
-    if (!freeBuffers_.empty()) {
-        buffer = freeBuffers_.back();
-        freeBuffers_.pop_back();
-        GL_CALL(counters, glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer));
-    } else {
-        GL_CALL(counters, glGenBuffers(1, &buffer));
-        GL_CALL(counters, glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer));
-        GL_CALL(counters, glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ));
+    size_t slot = 0;
+    if (!TakeSlot(&slot)) return false;
+    GLuint texture = target->TextureName();
+    if (!context.colorScratch.Attach(context.cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
+    if (!slots_[slot]->framebuffer.Attach(context.cache, GL_DRAW_FRAMEBUFFER, &slots_[slot]->texture, 1, 0)) {
+        freeSlots_.push_back(slot);
+        return false;
     }
-    // Row 0 of our framebuffers is already the top row.
-    GL_CALL(counters, glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
-    GL_CALL(counters, glBindBuffer(GL_PIXEL_PACK_BUFFER, 0));
+    context.cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
+    // An unscissored 1:1 blit is a copy for llvmpipe, done on this thread once
+    // every queued scene is done; a scissor over the whole target makes it a
+    // draw in the queue instead, copied tile by tile by the rasterizer threads.
+    context.cache.SetCap(GlCap::ScissorTest, true);
+    GL_CALL(counters, glScissor(0, 0, width, height));
+    GL_CALL(counters, glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+    context.cache.SetCap(GlCap::ScissorTest, false);
     GLsync fence = GL_VALUE(counters, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-    reads_.push_back({buffer, fence, tag, width, height});
+    reads_.push_back({slot, fence, tag, width, height});
     return true;
+}
+
+bool FrameReadBack::OldestDone() {
+    if (reads_.empty() || !context_ || !context_->Use()) return false;
+    const GLenum state = GL_VALUE(&context_->counters,
+                                  glClientWaitSync(static_cast<GLsync>(reads_.front().fence), 0, 0));
+    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
 }
 
 bool FrameReadBack::TakeOldest(int64_t* tag, int* width, int* height, std::vector<uint8_t>* rgba) {
     if (reads_.empty() || !context_ || !context_->Use()) return false;
     const Read read = reads_.front();
     reads_.pop_front();
-    GlCounters* counters = &context_->counters;
+    GlContext& context = *context_;
+    GlCounters* counters = &context.counters;
     auto* fence = static_cast<GLsync>(read.fence);
     GLenum waited;
     do {
         waited = GL_VALUE(counters, glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000));
     } while (waited == GL_TIMEOUT_EXPIRED);
-    bool ok = waited != GL_WAIT_FAILED;
+    GL_CALL(counters, glDeleteSync(fence));
+    bool ok = waited != GL_WAIT_FAILED &&
+              slots_[read.slot]->framebuffer.Attach(context.cache, GL_READ_FRAMEBUFFER, &slots_[read.slot]->texture, 1, 0);
     if (ok) {
-        const size_t bytes = static_cast<size_t>(read.width) * read.height * 4;
-        GL_CALL(counters, glBindBuffer(GL_PIXEL_PACK_BUFFER, read.buffer));
-        const void* mapped = GL_VALUE(
-            counters, glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT));
-        ok = mapped != nullptr;
-        if (ok) {
-            rgba->resize(bytes);
-            std::memcpy(rgba->data(), mapped, bytes);
-            GL_CALL(counters, glUnmapBuffer(GL_PIXEL_PACK_BUFFER));
-        }
-        GL_CALL(counters, glBindBuffer(GL_PIXEL_PACK_BUFFER, 0));
+        rgba->resize(static_cast<size_t>(read.width) * read.height * 4);
+        // Row 0 of our framebuffers is already the top row.
+        GL_CALL(counters, glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data()));
     }
+    freeSlots_.push_back(read.slot);
     *tag = read.tag;
     *width = read.width;
     *height = read.height;
-    Release(read);
     return ok;
-}
-
-void FrameReadBack::Release(const Read& read) {
-    GL_CALL(&context_->counters, glDeleteSync(static_cast<GLsync>(read.fence)));
-    if (static_cast<size_t>(read.width) * read.height * 4 == bufferBytes_) {
-        freeBuffers_.push_back(read.buffer);
-    } else {
-        GLuint buffer = read.buffer;
-        GL_CALL(&context_->counters, glDeleteBuffers(1, &buffer));
-    }
 }
 
 }  // namespace d3d10gl

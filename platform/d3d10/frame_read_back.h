@@ -1,7 +1,10 @@
-// Frames read back without waiting for them: each read goes into a GL
-// pixel-pack buffer at Present and is taken a few frames later, so the next
-// frames render while earlier ones are copied out. For the capture tool; the
-// bytes are those ReadBackBuffer gives (RGBA8, top row first).
+// Frames read back without stalling the drawing. llvmpipe copies a read on
+// the CPU, and reading a texture that a queued scene still draws into first
+// waits for every queued scene: its threads then stand idle until the next
+// frame is built. So a read is a blit into a texture of a small ring, queued
+// behind the frame like any draw, and its bytes are copied out only once its
+// fence has passed. For the capture tool; the bytes are those ReadBackBuffer
+// gives (RGBA8, top row first).
 #pragma once
 
 #include <cstddef>
@@ -18,7 +21,7 @@ class GlContext;
 
 class FrameReadBack {
 public:
-    FrameReadBack() = default;
+    FrameReadBack();
     FrameReadBack(const FrameReadBack&) = delete;
     FrameReadBack& operator=(const FrameReadBack&) = delete;
     ~FrameReadBack();
@@ -30,25 +33,31 @@ public:
     // Reads started and not taken yet.
     size_t InFlight() const { return reads_.size(); }
 
+    // The oldest read can be taken without waiting.
+    bool OldestDone();
+
     // The oldest read, waiting for it if it is not done; false when there is
     // none or the context is gone.
     bool TakeOldest(int64_t* tag, int* width, int* height, std::vector<uint8_t>* rgba);
 
 private:
+    struct Slot;  // a texture of the ring and its framebuffer
     struct Read {
-        uint32_t buffer;
+        size_t slot;
         void* fence;  // GLsync
         int64_t tag;
         int width, height;
     };
 
-    void Release(const Read& read);
+    bool TakeSlot(size_t* slot);
+    void DestroySlots();
 
     // Kept so that reads can still be taken after the device is released.
     std::shared_ptr<GlContext> context_;
     std::deque<Read> reads_;
-    std::vector<uint32_t> freeBuffers_;  // each sized for `bufferBytes_`
-    size_t bufferBytes_ = 0;
+    std::vector<std::unique_ptr<Slot>> slots_;         // each sized `width_` x `height_`
+    std::vector<size_t> freeSlots_;
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace d3d10gl

@@ -162,4 +162,9 @@ namespace d3d10gl {
 using PresentObserver = void (*)(ID3D10Device* device, void* user);
 void SetPresentObserver(PresentObserver observer, void* user);
 
+// The window is never looked at (the capture's offscreen one): Present then
+// hands the frame to its observer and leaves the window as it is, sparing the
+// filtering into it, which costs as much as a third of a frame.
+void SetWindowUnseen(bool unseen);
+
 }  // namespace d3d10gl

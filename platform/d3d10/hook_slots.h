@@ -18,6 +18,9 @@ struct PresentObserverSlot {
 // Empty in the show; every Present calls it before the swap when set.
 PresentObserverSlot& ThePresentObserver();
 
+// False in the show; when set (SetWindowUnseen), Present draws nothing into the window.
+bool& WindowUnseen();
+
 // GL errors seen by AfterGlCall since the process began (checked builds only;
 // never reset), written from the thread that holds the GL context.
 uint64_t& GlErrorsSeen();

@@ -21,6 +21,11 @@ PresentObserverSlot& ThePresentObserver() {
     return slot;
 }
 
+bool& WindowUnseen() {
+    static bool unseen = false;
+    return unseen;
+}
+
 FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
     FitRect fit;
     if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return fit;
@@ -118,15 +123,20 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
     FitRect fit = FitInside(sourceWidth, sourceHeight, windowWidth, windowHeight);
 
-    if (!filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit, windowWidth,
-                      windowHeight))
+    const bool unseen = WindowUnseen();
+    if (unseen) {
+        // Still one frame's work at a time for the driver, not frames piling up.
+        GL_CALL(&context.counters, glFlush());
+    } else if (!filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit,
+                             windowWidth, windowHeight)) {
         return DXGI_ERROR_INVALID_CALL;
+    }
 
     // A cap on presents (the show's --fps) holds the frame until its slot.
     platform::WaitForPresentSlot();
     const PresentObserverSlot& observer = ThePresentObserver();
     if (observer.call != nullptr) observer.call(device_, observer.user);
-    SDL_GL_SwapWindow(context.Window());
+    if (!unseen) SDL_GL_SwapWindow(context.Window());
     platform::NotifyPresent();
     context.counters = {};
     return S_OK;

@@ -4,6 +4,7 @@
 
 #include "d3d10/device.h"
 #include "d3d10/swap_chain.h"
+#include "d3d10/tools.h"
 #include "gl_device_fixture.h"
 #include "win32/platform_clock.h"
 
@@ -63,6 +64,27 @@ TEST_F(PresentTest, TheWindowShowsTheFrameTopRowFirst) {
     EXPECT_EQ(capture.At(400, 100), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(capture.At(400, 500), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(d3d10gl::AsGlDevice(device)->Counters().draws, 0u);
+}
+
+TEST_F(PresentTest, AnUnseenWindowKeepsItsPictureWhileTheObserverGetsEachFrame) {
+    ClearColor(1, 0, 0, 1);
+    ASSERT_EQ(swapChain->Present(0, 0), S_OK);
+    ASSERT_EQ(capture.calls, 1);
+    ASSERT_EQ(capture.At(400, 300), (Rgba{255, 0, 0, 255}));
+
+    d3d10gl::SetWindowUnseen(true);
+    ClearColor(0, 1, 0, 1);
+    const HRESULT presented = swapChain->Present(0, 0);
+    int width = 0, height = 0;
+    std::vector<uint8_t> frame;
+    const bool read = d3d10gl::ReadBackBuffer(device, &width, &height, &frame);
+    d3d10gl::SetWindowUnseen(false);
+    ASSERT_EQ(presented, S_OK);
+    EXPECT_EQ(capture.calls, 2);
+    EXPECT_EQ(capture.At(400, 300), (Rgba{255, 0, 0, 255})) << "nothing is drawn into the window";
+    ASSERT_TRUE(read);
+    ASSERT_EQ(frame.size(), static_cast<size_t>(kWidth) * kHeight * 4);
+    EXPECT_EQ((Rgba{frame[0], frame[1], frame[2], frame[3]}), (Rgba{0, 255, 0, 255}));
 }
 
 TEST_F(PresentTest, EachPresentStepsTheClockOnce) {

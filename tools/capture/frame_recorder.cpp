@@ -34,7 +34,7 @@ void FrameRecorder::Present(ID3D10Device* device) {
             failure_ = "cannot read frame " + std::to_string(frame) + " back from the device";
         } else {
             // Once the sink wants no more, nothing must stay in flight: it may be complete.
-            TakeReads(sink_->Wants(frame + 1) ? kReadsInFlight - 1 : 0);
+            TakeReads(sink_->Wants(frame + 1) ? kReadsInFlight : 0);
         }
     }
     meter_->FrameDone(presented_);
@@ -54,7 +54,7 @@ void FrameRecorder::ReadNow(ID3D10Device* device, int64_t frame) {
 }
 
 void FrameRecorder::TakeReads(size_t left) {
-    while (!failed_ && reads_.InFlight() > left) {
+    while (!failed_ && (reads_.InFlight() > left || reads_.OldestDone())) {
         int64_t frame = 0;
         int width = 0, height = 0;
         if (!reads_.TakeOldest(&frame, &width, &height, &pixels_) || width <= 0 || height <= 0) {

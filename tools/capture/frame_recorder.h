@@ -22,8 +22,9 @@ namespace capture {
 
 class FrameRecorder {
 public:
-    // Reads started and not yet taken, at most, on the pipelined path.
-    static constexpr size_t kReadsInFlight = 3;
+    // Reads started and not yet done, at most, on the pipelined path: a read
+    // is taken once it is done, and waited for only beyond these.
+    static constexpr size_t kReadsInFlight = 4;
 
     // `interrupt` is set by a signal handler (non-zero: the signal number).
     // `watchdog` may be null.
@@ -44,7 +45,7 @@ public:
 private:
     void Present(ID3D10Device* device);
     void ReadNow(ID3D10Device* device, int64_t frame);
-    // Takes the oldest reads until no more than `left` are in flight.
+    // Takes the reads that are done, and more until no more than `left` are in flight.
     void TakeReads(size_t left);
     void Deliver(int64_t frame, int width, int height);
     void Stop();

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
         }
     }
     d3d10gl::SetRenderSize({renderWidth, renderHeight});
+    d3d10gl::SetWindowUnseen(true);  // frames are taken from the back buffer
     const std::string ffmpeg = FindOnPath("ffmpeg");
     if (ffmpeg.empty()) {
         return Fail("ffmpeg was not found on the PATH; it encodes the recording (Debian: apt-get install ffmpeg)");
