@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using capture::Yuv420Frame;
@@ -87,6 +92,56 @@ TEST(YuvFrameTest, ChromaIsTheMeanOfItsFourPixels) {
     EXPECT_EQ(red.u, 102);
     EXPECT_EQ(red.v, 240);
     EXPECT_EQ(At(frame, 3, 0).y, 16) << "beyond the picture";
+}
+
+// BT.709 limited range in real numbers, for pictures whose samples are not all alike.
+Sample Exact(const uint8_t* p00, const uint8_t* p10, const uint8_t* p01, const uint8_t* p11) {
+    const auto luma = [](const uint8_t* p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]; };
+    double r = 0, g = 0, b = 0;
+    for (const uint8_t* p : {p00, p10, p01, p11}) {
+        r += p[0] / 4.0;
+        g += p[1] / 4.0;
+        b += p[2] / 4.0;
+    }
+    const double y = luma(p00), yMean = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const auto round = [](double v) { return static_cast<uint8_t>(v + 0.5); };
+    return {round(16 + y * 219 / 255), round(128 + (b - yMean) / 1.8556 * 224 / 255),
+            round(128 + (r - yMean) / 1.5748 * 224 / 255)};
+}
+
+TEST(YuvFrameTest, EverySampleOfANoisyPictureIsWithinAStepOfItsExactValue) {
+    // Widths that fill whole runs of 16 pixels, leave a tail, or are all tail.
+    for (const int width : {64, 38, 14, 2}) {
+        SCOPED_TRACE(testing::Message() << "width " << width);
+        const int height = 6;
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        uint32_t seed = 12345u + static_cast<uint32_t>(width);
+        for (uint8_t& byte : rgba) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<uint8_t>(seed >> 24);
+        }
+        Yuv420Frame frame(width + 4, height + 4);
+        frame.Put(rgba.data(), width, height, 2, 2);
+        const auto pixel = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; };
+        int worst = 0;
+        for (int y = 0; y < height; y += 2) {
+            for (int x = 0; x < width; x += 2) {
+                const Sample exact = Exact(pixel(x, y), pixel(x + 1, y), pixel(x, y + 1), pixel(x + 1, y + 1));
+                const Sample got = At(frame, x + 2, y + 2);
+                worst = std::max({worst, std::abs(got.y - exact.y), std::abs(got.u - exact.u),
+                                  std::abs(got.v - exact.v)});
+                // The other three pixels' luma of the block.
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                    const uint8_t* p = pixel(x + dx, y + dy);
+                    const int expected = Exact(p, p, p, p).y;
+                    worst = std::max(worst, std::abs(At(frame, x + dx + 2, y + dy + 2).y - expected));
+                }
+            }
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_EQ(At(frame, 0, 0).y, 16) << "the bar beside the picture";
+        EXPECT_EQ(At(frame, width + 3, height + 3).u, 128) << "and below it";
+    }
 }
 
 }  // namespace
