@@ -78,7 +78,14 @@ std::vector<std::string> VideoEncoderArgs(const VideoJob& job) {
     // ultrafast at CRF 15 gives one SSIM at every size, above what medium at CRF
     // 18 gives, with the least CPU taken from the drawing (see the README); the
     // file is about twice as large as superfast's at the same SSIM.
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "15", "-g", keyframes,
+    // x264's own choice, one and a half threads a core, spreads its work over
+    // every core at once, and each such thread delays llvmpipe's, which draw a
+    // frame together and wait for the slowest. Two keep pace with the drawing up
+    // to 1080p, four above (a tenth to a sixth less capture time, measured side
+    // by side at 800x600, 1080p and 2160p).
+    const int64_t pixels = static_cast<int64_t>(job.outputWidth) * job.outputHeight;
+    const std::string threads = pixels > int64_t{1920} * 1080 ? "4" : "2";
+    args.insert(args.end(), {"-c:v", "libx264", "-threads", threads, "-preset", "ultrafast", "-crf", "15", "-g", keyframes,
                              "-keyint_min", keyframes, "-sc_threshold", "0", "-pix_fmt", "yuv420p", "-colorspace",
                              "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
     if (audio) {

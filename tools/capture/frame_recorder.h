@@ -1,10 +1,10 @@
 // The present observer of a capture: numbers every presented frame, reads back
 // the ones the sink wants and ends the show once the sink has all it needs.
 //
-// By default a frame's read-back is started at its present and taken up to
-// two presents later, so that the device draws on meanwhile; frames reach the
-// sink in order and unchanged, only later. The direct read waits at each
-// present instead.
+// By default a frame's read-back is started at its present and taken at a
+// later present, once the device has done it, so that the device draws on
+// meanwhile; frames reach the sink in order and unchanged, only later. The
+// direct read waits at each present instead.
 #pragma once
 
 #include <csignal>
