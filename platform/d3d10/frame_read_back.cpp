@@ -29,11 +29,11 @@ void FrameReadBack::DestroySlots() {
     freeSlots_.clear();
 }
 
-bool FrameReadBack::TakeSlot(size_t* slot) {
+size_t FrameReadBack::TakeSlot() {
     if (!freeSlots_.empty()) {
-        *slot = freeSlots_.back();
+        const size_t slot = freeSlots_.back();
         freeSlots_.pop_back();
-        return true;
+        return slot;
     }
     GlContext& context = *context_;
     GlCounters* counters = &context.counters;
@@ -44,8 +44,7 @@ bool FrameReadBack::TakeSlot(size_t* slot) {
     GL_CALL(counters, glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
     made->framebuffer.Create(context.cache);
     slots_.push_back(std::move(made));
-    *slot = slots_.size() - 1;
-    return true;
+    return slots_.size() - 1;
 }
 
 bool FrameReadBack::Start(ID3D10Device* device, int64_t tag) {
@@ -64,14 +63,13 @@ bool FrameReadBack::Start(ID3D10Device* device, int64_t tag) {
     const int width = target->Texture()->GlWidth();
     const int height = target->Texture()->GlHeight();
     if (width != width_ || height != height_) {
-        // Reads in flight keep their slots until taken; none are made at the old size.
+        // Every read in flight is of the ring's one size.
         if (!reads_.empty()) return false;
         DestroySlots();
         width_ = width;
         height_ = height;
     }
-    size_t slot = 0;
-    if (!TakeSlot(&slot)) return false;
+    const size_t slot = TakeSlot();
     GLuint texture = target->TextureName();
     if (!context.colorScratch.Attach(context.cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
     if (!slots_[slot]->framebuffer.Attach(context.cache, GL_DRAW_FRAMEBUFFER, &slots_[slot]->texture, 1, 0)) {
@@ -87,7 +85,7 @@ bool FrameReadBack::Start(ID3D10Device* device, int64_t tag) {
     GL_CALL(counters, glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST));
     context.cache.SetCap(GlCap::ScissorTest, false);
     GLsync fence = GL_VALUE(counters, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-    reads_.push_back({slot, fence, tag, width, height});
+    reads_.push_back({slot, fence, tag});
     return true;
 }
 
@@ -113,14 +111,14 @@ bool FrameReadBack::TakeOldest(int64_t* tag, int* width, int* height, std::vecto
     bool ok = waited != GL_WAIT_FAILED &&
               slots_[read.slot]->framebuffer.Attach(context.cache, GL_READ_FRAMEBUFFER, &slots_[read.slot]->texture, 1, 0);
     if (ok) {
-        rgba->resize(static_cast<size_t>(read.width) * read.height * 4);
+        rgba->resize(static_cast<size_t>(width_) * height_ * 4);
         // Row 0 of our framebuffers is already the top row.
-        GL_CALL(counters, glReadPixels(0, 0, read.width, read.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data()));
+        GL_CALL(counters, glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data()));
     }
     freeSlots_.push_back(read.slot);
     *tag = read.tag;
-    *width = read.width;
-    *height = read.height;
+    *width = width_;
+    *height = height_;
     return ok;
 }
 

@@ -46,10 +46,10 @@ private:
         size_t slot;
         void* fence;  // GLsync
         int64_t tag;
-        int width, height;
     };
 
-    bool TakeSlot(size_t* slot);
+    // A free slot of the ring, made when none is free.
+    size_t TakeSlot();
     void DestroySlots();
 
     // Kept so that reads can still be taken after the device is released.

@@ -109,6 +109,16 @@ HRESULT SwapChain::GetDesc(DXGI_SWAP_CHAIN_DESC* desc) {
     return S_OK;
 }
 
+bool SwapChain::DrawIntoWindow(GlContext& context) {
+    // Fitted with the show's aspect, whatever the render size's.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
+    const FitRect fit = FitInside(static_cast<int>(desc_.BufferDesc.Width), static_cast<int>(desc_.BufferDesc.Height),
+                                  windowWidth, windowHeight);
+    return filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit,
+                        windowWidth, windowHeight);
+}
+
 HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (syncInterval > 4) return DXGI_ERROR_INVALID_CALL;
     device_->FlushDraws();
@@ -116,19 +126,11 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (!context.Use()) return DXGI_ERROR_INVALID_CALL;
     if (flags & kPresentTest) return S_OK;
 
-    // Fitted with the show's aspect, whatever the render size's.
-    int sourceWidth = static_cast<int>(desc_.BufferDesc.Width);
-    int sourceHeight = static_cast<int>(desc_.BufferDesc.Height);
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
-    FitRect fit = FitInside(sourceWidth, sourceHeight, windowWidth, windowHeight);
-
     const bool unseen = WindowUnseen();
     if (unseen) {
         // Still one frame's work at a time for the driver, not frames piling up.
         GL_CALL(&context.counters, glFlush());
-    } else if (!filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit,
-                             windowWidth, windowHeight)) {
+    } else if (!DrawIntoWindow(context)) {
         return DXGI_ERROR_INVALID_CALL;
     }
 

@@ -19,6 +19,9 @@ public:
     HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) override;
 
 private:
+    // Filters the back buffer into the window, fitted; false when GL refuses.
+    bool DrawIntoWindow(GlContext& context);
+
     SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D* backBuffer);
     ~SwapChain() override;
 

@@ -32,8 +32,6 @@ using capture_test::ScratchDir;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const std::string kCapture = std::string(SHOW_BIN_DIR) + "/show-capture";
-
 // Stopping takes the frames in flight; 5 s leaves room for a loaded machine.
 constexpr double kStopBound = 5;
 // A capture that misses its fault runs on to its end, well past the bound:
@@ -223,7 +221,7 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
             }
         }
         const std::string output = work / "show.mp4";
-        std::vector<std::string> args = {kCapture};
+        std::vector<std::string> args = {capture_test::CapturePath()};
         args.insert(args.end(), kLongRun.begin(), kLongRun.end());
         args.insert(args.end(), {"--output", output});
         RunningProgram capture(args, kShowOnOneThread);

@@ -16,16 +16,11 @@ namespace {
 using capture_test::DecodePicture;
 using capture_test::Picture;
 using capture_test::ProgramResult;
+using capture_test::CapturePath;
+using capture_test::RunCapture;
 using capture_test::RunProgram;
 using capture_test::ScratchDir;
 namespace fs = std::filesystem;
-
-const std::string kCapture = std::string(SHOW_BIN_DIR) + "/show-capture";
-
-ProgramResult Capture(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
-    args.insert(args.begin(), kCapture);
-    return RunProgram(args, env);
-}
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -43,7 +38,7 @@ TEST(CaptureProgramTest, BadOptionsGiveUsageAndExitCode2) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ProgramResult r = Capture(c.args);
+        ProgramResult r = RunCapture(c.args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.err.rfind(c.line, 0), 0u) << r.err;
         EXPECT_TRUE(Contains(r.err, "Usage: show-capture")) << r.err;
@@ -52,7 +47,7 @@ TEST(CaptureProgramTest, BadOptionsGiveUsageAndExitCode2) {
 }
 
 TEST(CaptureProgramTest, HelpGoesToStdout) {
-    ProgramResult r = Capture({"--help"});
+    ProgramResult r = RunCapture({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "Usage: show-capture")) << r.out;
     EXPECT_TRUE(Contains(r.out, "--frames-at"));
@@ -61,7 +56,7 @@ TEST(CaptureProgramTest, HelpGoesToStdout) {
 TEST(CaptureProgramTest, MissingFfmpegIsNamed) {
     ScratchDir emptyPath;
     ScratchDir work;
-    ProgramResult r = Capture({"--output", work / "show.mp4"}, {{"PATH", emptyPath.path()}});
+    ProgramResult r = RunCapture({"--output", work / "show.mp4"}, {{"PATH", emptyPath.path()}});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "ffmpeg was not found")) << r.err;
     EXPECT_FALSE(fs::exists(work / "show.mp4"));
@@ -70,7 +65,7 @@ TEST(CaptureProgramTest, MissingFfmpegIsNamed) {
 TEST(CaptureProgramTest, ShortCaptureIsAnH264FileOfTheExpectedFrames) {
     ScratchDir work;
     const std::string output = work / "short.mp4";
-    ProgramResult r = Capture({"--fps", "10", "--seconds", "3", "--output", output});
+    ProgramResult r = RunCapture({"--fps", "10", "--seconds", "3", "--output", output});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(Contains(r.err, "\r")) << "progress must be plain lines when stderr is not a terminal";
 
@@ -91,7 +86,7 @@ TEST(CaptureProgramTest, ShortCaptureIsAnH264FileOfTheExpectedFrames) {
 TEST(CaptureProgramTest, FfmpegFailureFailsTheCapture) {
     ScratchDir work;
     const std::string output = work / "no/such/dir/show.mp4";
-    ProgramResult r = Capture({"--fps", "10", "--seconds", "1", "--output", output});
+    ProgramResult r = RunCapture({"--fps", "10", "--seconds", "1", "--output", output});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "ffmpeg failed")) << r.err;
     EXPECT_FALSE(fs::exists(output));
@@ -100,7 +95,7 @@ TEST(CaptureProgramTest, FfmpegFailureFailsTheCapture) {
 TEST(CaptureProgramTest, ShowThatCannotStartFailsTheCapture) {
     // The program alone, away from the show's files: start-up fails on the first one.
     ScratchDir lonely;
-    fs::copy_file(kCapture, lonely / "show-capture");
+    fs::copy_file(CapturePath(), lonely / "show-capture");
     ScratchDir work;
     ProgramResult r = RunProgram({lonely / "show-capture", "--seconds", "1", "--output", work / "show.mp4"});
     EXPECT_EQ(r.exitCode, 1);
@@ -111,7 +106,7 @@ TEST(CaptureProgramTest, ShowThatCannotStartFailsTheCapture) {
 
 TEST(CaptureProgramTest, InterruptedCaptureLeavesNoFile) {
     ScratchDir work;
-    capture_test::RunningProgram capture({kCapture, "--fps", "10", "--output", work / "show.mp4"});
+    capture_test::RunningProgram capture({CapturePath(), "--fps", "10", "--output", work / "show.mp4"});
     ASSERT_TRUE(capture.Started());
     // Interrupt once ffmpeg is writing, that is, once frames are flowing.
     bool writing = false;
@@ -134,7 +129,7 @@ struct FrameExpectation {
 
 TEST(CaptureProgramTest, ScenesAreLitAndWindowEdgesAreBlack) {
     ScratchDir shots;
-    ProgramResult r = Capture({"--fps", "10", "--frames-at", "0,12,40,60,100", "--png-dir", shots.path()});
+    ProgramResult r = RunCapture({"--fps", "10", "--frames-at", "0,12,40,60,100", "--png-dir", shots.path()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // No scene runs on a window's edge: those frames stay cleared.
     const FrameExpectation frames[] = {
@@ -161,8 +156,8 @@ TEST(CaptureProgramTest, ScenesAreLitAndWindowEdgesAreBlack) {
 TEST(CaptureProgramTest, SameShowTimeGivesTheSamePicture) {
     // The second run also reads back an earlier frame: reading must not change the show.
     ScratchDir first, second;
-    ProgramResult a = Capture({"--fps", "10", "--frames-at", "12", "--png-dir", first.path()});
-    ProgramResult b = Capture({"--fps", "10", "--frames-at", "6,12", "--png-dir", second.path()});
+    ProgramResult a = RunCapture({"--fps", "10", "--frames-at", "12", "--png-dir", first.path()});
+    ProgramResult b = RunCapture({"--fps", "10", "--frames-at", "6,12", "--png-dir", second.path()});
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     Picture pa, pb;
@@ -177,7 +172,7 @@ TEST(CaptureProgramTest, FrameTooSlowStopsTheCaptureAndLeavesNoFile) {
     // first trips the watchdog, with ffmpeg started on the first (read directly,
     // so that it reaches ffmpeg at once).
     ScratchDir work;
-    ProgramResult r = Capture({"--fps", "10", "--seconds", "5", "--frame-timeout", "0.000001", "--direct-readback",
+    ProgramResult r = RunCapture({"--fps", "10", "--seconds", "5", "--frame-timeout", "0.000001", "--direct-readback",
                                "--output", work / "show.mp4"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, " took longer than 1e-06 s")) << r.err;
@@ -190,8 +185,8 @@ TEST(CaptureProgramTest, PipelinedAndDirectReadBackGiveTheSameFrames) {
     // Runs of consecutive frames keep reads in flight while the next frames draw.
     const std::string times = "12,12.1,12.2,60,60.1,60.2,100,100.1,100.2";
     ScratchDir pipelined, direct;
-    ProgramResult a = Capture({"--fps", "10", "--frames-at", times, "--png-dir", pipelined.path()});
-    ProgramResult b = Capture({"--fps", "10", "--frames-at", times, "--png-dir", direct.path(), "--direct-readback"});
+    ProgramResult a = RunCapture({"--fps", "10", "--frames-at", times, "--png-dir", pipelined.path()});
+    ProgramResult b = RunCapture({"--fps", "10", "--frames-at", times, "--png-dir", direct.path(), "--direct-readback"});
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     const char* files[] = {"frame_012.000.png", "frame_012.100.png", "frame_012.200.png",

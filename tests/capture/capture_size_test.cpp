@@ -15,19 +15,13 @@ namespace {
 using capture_test::DecodePicture;
 using capture_test::Picture;
 using capture_test::ProgramResult;
+using capture_test::RunCapture;
 using capture_test::RunProgram;
 using capture_test::ScratchDir;
 namespace fs = std::filesystem;
 
-const std::string kCapture = std::string(SHOW_BIN_DIR) + "/show-capture";
-
 // The 4:3 area of a 1920 x 1080 frame.
 constexpr int kAreaX = 240, kAreaWidth = 1440, kHeight = 1080, kWidth = 1920;
-
-ProgramResult Capture(std::vector<std::string> args) {
-    args.insert(args.begin(), kCapture);
-    return RunProgram(args);
-}
 
 // Top-level boxes of an MP4 file, in order.
 std::vector<std::string> TopLevelBoxes(const std::string& path) {
@@ -63,8 +57,8 @@ TEST(CaptureSizeTest, DrawnAtTheAreaIsSharperThanTheShowsPictureScaledUp) {
     // The field of cubes: edges of cubes and floor lines, seen from two places.
     const std::string times = "50,60";
     ScratchDir sharp, scaled;
-    ProgramResult a = Capture({"--size", "1080p", "--fps", "10", "--frames-at", times, "--png-dir", sharp.path()});
-    ProgramResult b = Capture({"--size", "1080p", "--render-size", "800x600", "--fps", "10", "--frames-at", times,
+    ProgramResult a = RunCapture({"--size", "1080p", "--fps", "10", "--frames-at", times, "--png-dir", sharp.path()});
+    ProgramResult b = RunCapture({"--size", "1080p", "--render-size", "800x600", "--fps", "10", "--frames-at", times,
                                "--png-dir", scaled.path()});
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
@@ -94,7 +88,7 @@ TEST(CaptureSizeTest, UploadIsTaggedKeyedEvery2sAndStartsBeforeItIsDownloaded) {
     ScratchDir work;
     const std::string output = work / "upload.mp4";
     // The default rate; keyframes at 0, 2 and 4 s.
-    ProgramResult r = Capture({"--size", "1080p", "--seconds", "4.1", "--output", output});
+    ProgramResult r = RunCapture({"--size", "1080p", "--seconds", "4.1", "--output", output});
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
     std::istringstream video(Probe({"-select_streams", "v:0", "-show_entries",

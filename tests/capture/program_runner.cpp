@@ -91,6 +91,13 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<st
     return Reap(pid, outPath, errPath);
 }
 
+std::string CapturePath() { return std::string(SHOW_BIN_DIR) + "/show-capture"; }
+
+ProgramResult RunCapture(std::vector<std::string> args, const std::map<std::string, std::string>& env) {
+    args.insert(args.begin(), CapturePath());
+    return RunProgram(args, env);
+}
+
 RunningProgram::RunningProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
     : outPath_(TempName("out")), errPath_(TempName("err")) {
     pid_ = Spawn(args, env, outPath_, errPath_);

@@ -18,6 +18,10 @@ struct ProgramResult {
 // `env` entries replace (or add to) the test's own environment.
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
 
+// The built show-capture, and a run of it with `args` after its name.
+std::string CapturePath();
+ProgramResult RunCapture(std::vector<std::string> args, const std::map<std::string, std::string>& env = {});
+
 // A program running beside the test, for signalling it mid-way.
 class RunningProgram {
 public:

@@ -13,14 +13,8 @@ std::vector<Vertex> FullQuad(float z) {
 void GlDeviceTest::SetUp() {
     glErrorsAtStart_ = d3d10gl::GlErrorCount();
     ASSERT_NO_FATAL_FAILURE(showtest::CreateDeviceOnWindow(TestWindow(), &swapChain, &device, &renderTarget));
-    D3D10_TEXTURE2D_DESC depthDesc{};
-    depthDesc.Width = kWidth;
-    depthDesc.Height = kHeight;
-    depthDesc.MipLevels = 1;
-    depthDesc.ArraySize = 1;
-    depthDesc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
-    depthDesc.SampleDesc = {1, 0};
-    depthDesc.BindFlags = D3D10_BIND_DEPTH_STENCIL;
+    const D3D10_TEXTURE2D_DESC depthDesc =
+        TextureDesc(kWidth, kHeight, DXGI_FORMAT_D24_UNORM_S8_UINT, D3D10_BIND_DEPTH_STENCIL);
     ASSERT_EQ(device->CreateTexture2D(&depthDesc, nullptr, &depthBuffer), S_OK);
     ASSERT_EQ(device->CreateDepthStencilView(depthBuffer, nullptr, &depthView), S_OK);
     device->OMSetRenderTargets(1, &renderTarget, depthView);

@@ -22,6 +22,11 @@ struct Vertex {
 
 using Rgba = std::array<int, 4>;
 
+// A texture of one level and one slice, default usage, not multisampled.
+inline D3D10_TEXTURE2D_DESC TextureDesc(UINT width, UINT height, DXGI_FORMAT format, UINT bind) {
+    return {width, height, 1, 1, format, {1, 0}, D3D10_USAGE_DEFAULT, bind, 0, 0};
+}
+
 // Made once per test program: the window layer keeps its windows to the end.
 HWND TestWindow();
 

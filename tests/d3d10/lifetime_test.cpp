@@ -19,9 +19,7 @@ ULONG Count(IUnknown* object) {
     return object->Release();
 }
 
-D3D10_TEXTURE2D_DESC ColourDesc(UINT bind) {
-    return {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, bind, 0, 0};
-}
+D3D10_TEXTURE2D_DESC ColourDesc(UINT bind) { return TextureDesc(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, bind); }
 
 struct Parts {
     ID3D10Device* device;

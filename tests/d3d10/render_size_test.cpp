@@ -179,14 +179,7 @@ protected:
         return Ours(texture);
     }
     ID3D10Texture2D* MakeTexture(UINT width, UINT height, UINT bind, DXGI_FORMAT format) {
-        D3D10_TEXTURE2D_DESC desc{};
-        desc.Width = width;
-        desc.Height = height;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = format;
-        desc.SampleDesc = {1, 0};
-        desc.BindFlags = bind;
+        const D3D10_TEXTURE2D_DESC desc = TextureDesc(width, height, format, bind);
         ID3D10Texture2D* texture = nullptr;
         EXPECT_EQ(device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
         if (texture != nullptr) owned.push_back(texture);
@@ -391,13 +384,7 @@ void CreateUnderAddressSpaceCap(ID3D10Device* device, DXGI_FORMAT format, UINT b
     const rlim_t cap = static_cast<rlim_t>(pages) * 4096 + (64u << 20);
     const rlimit limit{cap, cap};
     if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
-    D3D10_TEXTURE2D_DESC desc{};
-    desc.Width = desc.Height = 8192;  // 256 MiB
-    desc.MipLevels = 1;
-    desc.ArraySize = 1;
-    desc.Format = format;
-    desc.SampleDesc = {1, 0};
-    desc.BindFlags = bind;
+    const D3D10_TEXTURE2D_DESC desc = TextureDesc(8192, 8192, format, bind);  // 256 MiB
     ID3D10Texture2D* texture = nullptr;
     const HRESULT result = device->CreateTexture2D(&desc, nullptr, &texture);
     std::_Exit(result == E_OUTOFMEMORY && texture == nullptr ? 0 : 1);

@@ -9,19 +9,8 @@
 # 60 (1,234 draws a frame at 12 s); the finale's stream is thinner (about 50
 # draws instead of 190). Set SHOW_EXACTNESS_KEEP to a directory
 # to keep the pictures.
-set -uo pipefail
-bin=$(cd "${1:?usage: $0 BIN_DIR [FPS]}" && pwd)
-fps=${2:-20}
-[ -x "$bin/show-capture" ] || { echo "no show-capture in $bin" >&2; exit 1; }
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/show-exactness-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
+exactness_init exactness 20 "$@"
 
 # Seven times in the first scene, seven in the second, six in the finale:
 # early ones while the emitters fill, late ones with the field camera in its
@@ -30,21 +19,12 @@ times=1.5,4,9,15,22,31,39.5,40.5,44,51,58,65,72,79.5,80.5,86,94,101,110,119.5
 count=$(tr ',' '\n' <<<"$times" | wc -l)
 
 # Both at once: they share nothing but the bin dir, which they only read.
-env -u SHOW_DRAW_MERGING "$bin/show-capture" --fps "$fps" --frames-at "$times" --png-dir "$tmp/merged" \
-  >"$tmp/merged.log" 2>&1 &
-pids+=($!)
-SHOW_DRAW_MERGING=0 "$bin/show-capture" --fps "$fps" --frames-at "$times" --png-dir "$tmp/unmerged" \
-  >"$tmp/unmerged.log" 2>&1 &
-pids+=($!)
-for side in merged unmerged; do
-  wait "${pids[0]}"; rc=$?
-  pids=("${pids[@]:1}")
-  [ "$rc" -eq 0 ] || { cat "$tmp/$side.log" >&2; fail "show-capture ($side) ended with $rc"; }
-done
-
-if [ -n "${SHOW_EXACTNESS_KEEP:-}" ]; then
-  mkdir -p "$SHOW_EXACTNESS_KEEP" && cp -r "$tmp/merged" "$tmp/unmerged" "$SHOW_EXACTNESS_KEEP/"
-fi
+exactness_start merged env -u SHOW_DRAW_MERGING "$bin/show-capture" --fps "$fps" --frames-at "$times" \
+  --png-dir "$tmp/merged"
+exactness_start unmerged env SHOW_DRAW_MERGING=0 "$bin/show-capture" --fps "$fps" --frames-at "$times" \
+  --png-dir "$tmp/unmerged"
+exactness_wait merged unmerged
+exactness_keep merged unmerged
 
 merged=$(cd "$tmp/merged" && ls *.png 2>/dev/null | sort)
 unmerged=$(cd "$tmp/unmerged" && ls *.png 2>/dev/null | sort)

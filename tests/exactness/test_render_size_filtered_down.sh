@@ -8,19 +8,10 @@
 # render size moves or crops the picture and falls far below the bound.
 # Usage: test_render_size_filtered_down.sh BIN_DIR [FPS]
 # Set SHOW_EXACTNESS_KEEP to a directory to keep the pictures.
-set -uo pipefail
-bin=$(cd "${1:?usage: $0 BIN_DIR [FPS]}" && pwd)
-fps=${2:-10}  # half the frames of 20 fps, for 2-core machines; the bounds hold at both
-[ -x "$bin/show-capture" ] || { echo "no show-capture in $bin" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh"
+# Half the frames of 20 fps, for 2-core machines; the bounds hold at both.
+exactness_init render-size 10 "$@"
 command -v ffmpeg >/dev/null || { echo "no ffmpeg on the PATH" >&2; exit 1; }
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/show-render-size-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Two frames of each scene: the first (emitters and the cube), the field of
 # cubes on its floor, the finale's stream.
@@ -36,18 +27,11 @@ bound_for() {
 }
 
 for size in 800x600 1600x1200; do
-  "$bin/show-capture" --fps "$fps" --size "$size" --frames-at "$times" --png-dir "$tmp/$size" \
-    >"$tmp/$size.log" 2>&1 &
-  pids+=($!)
+  exactness_start "$size" "$bin/show-capture" --fps "$fps" --size "$size" --frames-at "$times" \
+    --png-dir "$tmp/$size"
 done
-for size in 800x600 1600x1200; do
-  wait "${pids[0]}"; rc=$?
-  pids=("${pids[@]:1}")
-  [ "$rc" -eq 0 ] || { cat "$tmp/$size.log" >&2; fail "show-capture --size $size ended with $rc"; }
-done
-if [ -n "${SHOW_EXACTNESS_KEEP:-}" ]; then
-  mkdir -p "$SHOW_EXACTNESS_KEEP" && cp -r "$tmp/800x600" "$tmp/1600x1200" "$SHOW_EXACTNESS_KEEP/"
-fi
+exactness_wait 800x600 1600x1200
+exactness_keep 800x600 1600x1200
 
 count=$(tr ',' '\n' <<<"$times" | wc -l)
 [ "$(ls "$tmp/800x600" | wc -l)" -eq "$count" ] || fail "800x600: not $count pictures"
