@@ -13,6 +13,7 @@ namespace {
 // Larger than any display, small enough that width * height * 4 fits in an int.
 constexpr int kMaxSide = 16384;
 constexpr double kMaxFps = 1000;
+constexpr double kShowSeconds = 120;
 
 bool Fail(const std::string& reason, std::string* error) {
     *error = reason;
@@ -38,15 +39,18 @@ bool ParseSize(const std::string& text, int* width, int* height) {
     return ParseSide(text.substr(0, x), width) && ParseSide(text.substr(x + 1), height);
 }
 
-bool ParseFps(const std::string& text, double* fps) {
+bool ParseNumber(const std::string& text, double low, double high, double* number) {
     if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') return false;
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0 || value > kMaxFps) return false;
-    *fps = value;
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < low || value > high) return false;
+    *number = value;
     return true;
 }
+
+bool ParseFps(const std::string& text, double* fps) { return ParseNumber(text, 0, kMaxFps, fps); }
+bool ParseStart(const std::string& text, double* seconds) { return ParseNumber(text, 0, kShowSeconds, seconds); }
 
 // The device reads the variable; a value it would refuse is refused here, with exit code 2.
 bool ParseRenderSize(const std::string& text) { return d3d10gl::ParseRenderSize(text).valid; }
@@ -81,6 +85,9 @@ void ReadEnvironment(const EnvironmentLookup& environment, ProgramOptions* optio
     }
     if (const char* value = environment("SHOW_FPS"); value && *value) {
         if (!ParseFps(value, &options->fps)) warn("SHOW_FPS", value, "a number of frames a second, 0 to 1000");
+    }
+    if (const char* value = environment("SHOW_START"); value && *value) {
+        if (!ParseStart(value, &options->startSeconds)) warn("SHOW_START", value, "a show time in seconds, 0 to 120");
     }
 }
 
@@ -126,6 +133,10 @@ bool ParseProgramOptions(const std::vector<std::string>& args, const Environment
             if (!takeValue(false)) return Fail("--fps needs a number of frames a second", error);
             if (!ParseFps(value, &options->fps))
                 return Fail("--fps " + value + ": expected frames a second, 0 to 1000", error);
+        } else if (name == "--start") {
+            if (!takeValue(false)) return Fail("--start needs a show time in seconds", error);
+            if (!ParseStart(value, &options->startSeconds))
+                return Fail("--start " + value + ": expected a show time in seconds, 0 to 120", error);
         } else if (name == "--render-size") {
             if (!takeValue(false)) return Fail("--render-size needs WxH or native", error);
             if (!ParseRenderSize(value)) return Fail("--render-size " + value + ": " + kRenderSizes, error);
@@ -144,15 +155,16 @@ std::string UsageText() {
            "It covers the display; Esc asks whether to quit.\n"
            "\n"
            "  --window [WxH]            play in a normal window of that size (800x600)\n"
-           "  --fps N                   present at most N frames a second (0: no cap);\n"
-           "                            at 60 the show moves as show-capture's videos do\n"
+           "  --fps N                   present at most N frames a second (default 60, the\n"
+           "                            pace of show-capture's videos; 0: no cap)\n"
+           "  --start S                 start at show time S seconds (0 to 120)\n"
            "  --render-size WxH|native  draw with that many pixels (even sides), or with\n"
            "                            the largest 4:3 area the display holds\n"
            "  --help                    print this and exit\n"
            "  --version                 print the version and exit\n"
            "\n"
            "Each option can also be set in the environment, the command line winning:\n"
-           "  SHOW_WINDOW=WxH|1|0  SHOW_FPS=N  SHOW_RENDER_SIZE=WxH|native\n"
+           "  SHOW_WINDOW=WxH|1|0  SHOW_FPS=N  SHOW_START=S  SHOW_RENDER_SIZE=WxH|native\n"
            "\n"
            "Without a display, record the show to a video instead:\n"
            "  show-capture --output show.mp4\n";

@@ -121,7 +121,7 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             continue;
         }
         const bool known = name == "--output" || name == "--fps" || name == "--size" || name == "--render-size" ||
-                           name == "--seconds" ||
+                           name == "--seconds" || name == "--from" || name == "--jobs" ||
                            name == "--frames-at" || name == "--png-dir" || name == "--frame-timeout";
         if (!known) {
             *error = (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + name;
@@ -169,6 +169,20 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
             }
             parsed.seconds = *s;
             secondsGiven = true;
+        } else if (name == "--from") {
+            std::optional<double> s = ParseSeconds(v);
+            if (!s || *s < 0 || *s > kMaxSeconds) {
+                *error = "--from: '" + v + "' is not a show time in seconds (0 to 86400)";
+                return false;
+            }
+            parsed.fromSeconds = *s;
+        } else if (name == "--jobs") {
+            std::optional<int> jobs = ParseInt(v);
+            if (!jobs || *jobs < 1 || *jobs > 64) {
+                *error = "--jobs: '" + v + "' is not a whole number from 1 to 64";
+                return false;
+            }
+            parsed.jobs = *jobs;
         } else if (name == "--frame-timeout") {
             std::optional<double> s = ParseSeconds(v);
             if (!s || *s <= 0 || *s > kMaxSeconds) {
@@ -246,6 +260,8 @@ std::string UsageText() {
            "                       800x600 gives the show's own picture scaled up, a larger\n"
            "                       size is filtered down (an even WxH up to 16384x16384)\n"
            "  --seconds S          stop after S seconds of show time (default: the whole show)\n"
+           "  --from S             start the recording at show time S (default 0)\n"
+           "  --jobs N             record in N processes, 1 to 64 (default 1)\n"
            "  --frames-at T1,T2..  write the frames at these show times as PNG instead of a\n"
            "                       video: frame_012.000.png is the first frame at or after 12 s\n"
            "  --png-dir DIR        where the PNG files go (default: the current directory)\n"

@@ -15,6 +15,8 @@ struct CaptureOptions {
     int renderWidth = 0;  // size the show is drawn at; 0: the 4:3 area of the picture
     int renderHeight = 0;
     double seconds = 0;  // 0: until the show ends itself
+    double fromSeconds = 0;  // show time the recording starts at
+    int jobs = 1;            // processes that record parts of the show
     std::vector<double> framesAt;  // show times to save as PNG, ascending, no repeats
     std::string pngDir = ".";
     bool directReadBack = false;  // read each frame at its present, waiting for it
