@@ -57,7 +57,7 @@ for row in "${bad[@]}"; do
 done
 # variable | its warning line
 warned=(
-  "SHOW_FPS=often|show: SHOW_FPS=often is not a number of frames a second, 0 to 1000; ignored"
+  "SHOW_FPS=often|show: SHOW_FPS=often is not a number of frames a second: 0 (no cap) or 1 to 1000; ignored"
   "SHOW_WINDOW=big|show: SHOW_WINDOW=big is not WxH, 1 (800x600) or 0; ignored"
 )
 for row in "${warned[@]}"; do

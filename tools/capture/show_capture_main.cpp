@@ -116,6 +116,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
     PrepareHeadlessPlatform(options.fps);
     // A drawing GL cannot hold is a bad option too. Every GL 3.3 takes 1024.
     int renderWidth = 0, renderHeight = 0;
