@@ -152,7 +152,7 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
          [o](const std::string& v) {
              return platform::ParseWhole(v, 1, kMaxJobs, &o->jobs) ? "" : "is not a whole number from 1 to 64";
          }},
-        {"--frames-at", "T1,T2..",
+        {"--frames-at", "T1,T2,...",
          "write the frames at these show times as PNG instead of a\n"
          "video: frame_012.000.png is the first frame at or after 12 s",
          [o](const std::string& v) { return ParseTimes(v, &o->framesAt); }},
