@@ -28,7 +28,7 @@ constexpr NamedSize kNamedSizes[] = {
 
 const char* const kVideoExtensions[] = {".mp4", ".m4v", ".mov", ".mkv"};
 
-// "WxH" with even sides from 2 to 16384, read as the platform reads SHOW_RENDER_SIZE.
+// "WxH" with even sides, read as the platform reads SHOW_RENDER_SIZE.
 bool ParseEvenWxH(const std::string& text, int* width, int* height) {
     const d3d10gl::RenderSizeText parsed = d3d10gl::ParseRenderSize(text);
     if (!parsed.valid || parsed.native) return false;
@@ -132,7 +132,7 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
         {"--render-size", "WxH",
          "draw at this size instead and scale to the 4:3 area:\n"
          "800x600 gives the show's own picture scaled up, a larger\n"
-         "size is filtered down (an even WxH up to 16384x16384)",
+         "size is filtered down (" + RenderRange(d3d10gl::kLargestRenderSide) + ")",
          [o](const std::string& v) {
              return ParseEvenWxH(v, &o->renderWidth, &o->renderHeight)
                         ? ""
