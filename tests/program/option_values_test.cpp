@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -48,6 +51,23 @@ TEST(OptionValuesTest, ReadableCutsLongTextAndEscapesWhatIsNotUtf8) {
         EXPECT_EQ(platform::Readable(c.text), c.shown);
     }
     EXPECT_EQ(platform::Quoted("\xff"), "'\\xFF'");
+}
+
+// Whatever the bytes, what is echoed is short, one line, and valid UTF-8 by
+// the C library's own decoder.
+TEST(OptionValuesTest, ReadableTextOfRandomBytesIsShortValidUtf8) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    std::mt19937 random(29);
+    for (int run = 0; run < 2000; ++run) {
+        std::string bytes(random() % 300, '\0');
+        for (char& c : bytes) c = static_cast<char>(random() % 256);
+        const std::string shown = platform::Readable(bytes);
+        SCOPED_TRACE(shown);
+        EXPECT_LE(shown.size(), 60u * 4 + 3);
+        for (unsigned char c : shown) EXPECT_TRUE(c >= 0x20 && c != 0x7f);
+        EXPECT_NE(std::mbstowcs(nullptr, shown.c_str(), 0), static_cast<size_t>(-1));
+    }
+    std::setlocale(LC_CTYPE, "C");
 }
 
 TEST(OptionValuesTest, WholeNumbersOnlyWithinTheirRange) {
