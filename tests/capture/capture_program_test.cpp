@@ -1,10 +1,10 @@
 // The built show-capture, run as a user would: the whole show underneath, on
 // the stepped clock. Low frame rates keep the runs short; pictures depend on
 // the frame rate (the cameras move by a step per frame) but not on anything else.
-#include <algorithm>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>

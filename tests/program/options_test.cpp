@@ -223,7 +223,8 @@ TEST(ProgramOptionsTest, RefusesBadOptionsWithAReason) {
 
 TEST(ProgramOptionsTest, UsageNamesEveryOptionItsVariableAndTheWayToRecord) {
     const std::string usage = platform::UsageText();
-    for (const char* word : {"--help", "--version", "--window [WxH]", "--fps N", "--start S", "--render-size WxH|native",
+    for (const char* word : {"--help", "--version", "--window [WxH]", "--fps N", "--start S",
+                             "--render-size WxH|native",
                              "SHOW_WINDOW", "SHOW_FPS", "SHOW_START", "SHOW_RENDER_SIZE",
                              "show-capture --output show.mp4", "default 60"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
