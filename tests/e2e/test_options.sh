@@ -12,7 +12,8 @@ run() { (cd "$BIN_DIR" && exec timeout 20 ./show "$@") >"$E2E_TMP/out" 2>"$E2E_T
 
 run --help
 [ $? -eq 0 ] || e2e_fail "--help: exit code not 0"
-for word in "Usage: show" --window --fps --start --render-size --version SHOW_WINDOW SHOW_FPS SHOW_START SHOW_RENDER_SIZE \
+for word in "Usage: show" --window --fps --start --render-size --version \
+            SHOW_WINDOW SHOW_FPS SHOW_START SHOW_RENDER_SIZE \
             "show-capture --output show.mp4"; do
   grep -qF -- "$word" "$E2E_TMP/out" || e2e_fail "--help does not name $word"
 done
@@ -68,7 +69,8 @@ rc=$?
 line=$(head -1 "$E2E_TMP/err")
 [ "$rc" -eq 2 ] || e2e_fail "a 120 KB --fps: exit code $rc, not 2"
 [ "${#line}" -lt 200 ] || e2e_fail "a 120 KB --fps: a first line of ${#line} characters"
-[ "$line" = "show: --fps: '$(printf '7%.0s' {1..60})...' is not a number of frames a second: 0 (no cap) or 1 to 1000" ] ||
+fps_rule="is not a number of frames a second: 0 (no cap) or 1 to 1000"
+[ "$line" = "show: --fps: '$(printf '7%.0s' {1..60})...' $fps_rule" ] ||
   e2e_fail "a 120 KB --fps: first line '$line'"
 run --window "$(printf '6\xff4x480')"
 [ "$(head -1 "$E2E_TMP/err")" = "show: --window: '6\xFF4x480' is not WxH, such as 1024x768" ] ||
