@@ -18,8 +18,13 @@ char instanceMarker;
 void Apply(const platform::ProgramOptions& options) {
     if (options.windowed) platform::UseNormalWindows({options.windowWidth, options.windowHeight});
     platform::CapPresents(options.fps);
-    // The device reads (and bounds) the render size where it makes the back buffer.
-    if (!options.renderSize.empty()) setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+    // The device reads (and bounds) the render size where it makes the back
+    // buffer; a malformed variable was warned about here, and goes.
+    if (options.renderSize.empty()) {
+        unsetenv("SHOW_RENDER_SIZE");
+    } else {
+        setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+    }
 }
 }  // namespace
 

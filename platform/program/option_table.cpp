@@ -88,7 +88,7 @@ bool Refuse(const std::string& reason, std::string* error) {
 void ReadVariables(const OptionTable& table, const EnvironmentLookup& environment,
                    std::vector<std::string>* warnings) {
     for (const Option& row : table.options) {
-        if (row.variable.empty() || !row.variableReadHere) continue;
+        if (row.variable.empty()) continue;
         const char* value = environment(row.variable.c_str());
         if (!value || !*value) continue;
         const std::string reason = (row.variableRule ? row.variableRule : row.rule)(value);

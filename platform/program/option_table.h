@@ -27,11 +27,6 @@ struct Option {
         this->variableRule = std::move(variableRule);
         return *this;
     }
-    // The variable is read, and warned about, by a layer below.
-    Option& ReadBelow() {
-        variableReadHere = false;
-        return *this;
-    }
     // For the program's own use: not in the usage.
     Option& Hidden() {
         hidden = true;
@@ -45,7 +40,6 @@ struct Option {
     std::string variable;  // SHOW_FPS
     std::string variableValue;
     OptionRule variableRule;
-    bool variableReadHere = true;
     bool hidden = false;
 };
 

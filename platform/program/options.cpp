@@ -70,8 +70,7 @@ OptionTable Table(ProgramOptions* o) {
              o->renderSize = v;
              return std::string();
          }}
-            .Variable("SHOW_RENDER_SIZE")
-            .ReadBelow(),
+            .Variable("SHOW_RENDER_SIZE"),
         {"-h,--help", "", "print this and exit", [o](const std::string&) {
              o->help = true;
              return "";

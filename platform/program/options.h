@@ -18,14 +18,13 @@ struct ProgramOptions {
     // so 60, the capture's pace, plays the show as its recordings do.
     double fps = 60;
     double startSeconds = 0;  // show time to start at, 0 to 120
-    std::string renderSize;   // from --render-size: "native" or "WxH"; empty: SHOW_RENDER_SIZE or the default
+    std::string renderSize;   // "native" or "WxH", from --render-size or SHOW_RENDER_SIZE; empty: the default
     std::vector<std::string> warnings;  // one line for each variable that was ignored
 };
 
-// The environment (SHOW_WINDOW, SHOW_FPS, SHOW_START) first, then the command
-// line over it; the device reads SHOW_RENDER_SIZE itself. False with a
-// one-line reason on a bad option; a bad variable is a warning. `args`
-// excludes argv[0].
+// The environment (SHOW_WINDOW, SHOW_FPS, SHOW_START, SHOW_RENDER_SIZE) first,
+// then the command line over it. False with a one-line reason on a bad
+// option; a bad variable is a warning. `args` excludes argv[0].
 bool ParseProgramOptions(const std::vector<std::string>& args, const EnvironmentLookup& environment,
                          ProgramOptions* options, std::string* error);
 

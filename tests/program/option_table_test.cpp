@@ -30,7 +30,11 @@ OptionTable Table(Seen* seen) {
     table.options = {
         Option{"--count", "N", "how many", record("count")}.Variable("PROG_COUNT"),
         Option{"--size", "[WxH]", "optional size", record("size")},
-        Option{"--below", "X", "read by a layer below", record("below")}.Variable("PROG_BELOW").ReadBelow(),
+        Option{"--colour", "C", "its variable has its own rule", record("colour")}
+            .Variable("PROG_COLOUR", "C|none", [](const std::string& v) -> std::string {
+                if (v == "none") return "";
+                return v == "red" ? "" : "is not red or none";
+            }),
         Option{"-q,--quiet", "", "say less", record("quiet")},
         Option{"--child", "FILE", "for the program itself", record("child")}.Hidden(),
     };
@@ -55,7 +59,9 @@ TEST(OptionTableTest, EveryRowIsReadByItsOwnRule) {
         // The variable first, then the command line over it.
         {{"--count", "5"}, {{"PROG_COUNT", "1"}}, true, {"count=1", "count=5"}, ""},
         {{}, {{"PROG_COUNT", "bad"}}, true, {}, "PROG_COUNT=bad is not good; ignored"},
-        {{}, {{"PROG_BELOW", "bad"}}, true, {}, ""},  // its layer warns, not this one
+        {{}, {{"PROG_COLOUR", "blue"}}, true, {}, "PROG_COLOUR=blue is not red or none; ignored"},
+        {{}, {{"PROG_COLOUR", "none"}, {"PROG_COUNT", "2"}}, true, {"count=2"}, ""},
+        {{"--colour", "none"}, {}, true, {"colour=none"}, ""},  // the option's own rule
         {{"--count"}, {}, false, {}, "--count needs a value: N"},
         {{"--count", "--quiet"}, {}, false, {}, "--count needs a value: N"},
         {{"--count", "bad"}, {}, false, {}, "--count: 'bad' is not good"},
@@ -94,7 +100,7 @@ TEST(OptionTableTest, UsageComesFromTheTable) {
     const std::string usage = platform::UsageOf(Table(&seen));
     EXPECT_EQ(usage.rfind("Usage: prog [OPTION]...\nAbout the program.\n", 0), 0u) << usage;
     for (const char* part : {"--count N", "how many", "--size [WxH]", "-q,--quiet", "say less", "PROG_COUNT=N",
-                             "PROG_BELOW=X", "The footer.\n"})
+                             "PROG_COLOUR=C|none", "The footer.\n"})
         EXPECT_NE(usage.find(part), std::string::npos) << part << "\n" << usage;
     EXPECT_EQ(usage.find("--child"), std::string::npos) << usage;
     EXPECT_EQ(usage.find("\n\n\n"), std::string::npos) << usage;

@@ -84,7 +84,7 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
          With([](ProgramOptions& o) { o.renderSize = "1600x1200"; })},
         {"native render size", {"--render-size=native"}, {},
          With([](ProgramOptions& o) { o.renderSize = "native"; })},
-        // SHOW_RENDER_SIZE is left to the device, which reads it itself.
+        // SHOW_RENDER_SIZE is checked here; the device reads what the show sets.
         {"environment alone",
          {},
          {{"SHOW_WINDOW", "1024x768"}, {"SHOW_FPS", "30"}, {"SHOW_RENDER_SIZE", "native"}},
@@ -93,7 +93,10 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
              o.windowWidth = 1024;
              o.windowHeight = 768;
              o.fps = 30;
+             o.renderSize = "native";
          })},
+        {"--render-size over SHOW_RENDER_SIZE", {"--render-size", "1600x1200"}, {{"SHOW_RENDER_SIZE", "native"}},
+         With([](ProgramOptions& o) { o.renderSize = "1600x1200"; })},
         {"SHOW_WINDOW=1 is the default size", {}, {{"SHOW_WINDOW", "1"}},
          With([](ProgramOptions& o) { o.windowed = true; })},
         {"empty or 0 variables change nothing", {}, {{"SHOW_WINDOW", "0"}, {"SHOW_FPS", ""}, {"SHOW_RENDER_SIZE", ""}},
@@ -144,6 +147,8 @@ TEST(ProgramOptionsTest, ABadVariableIsWarnedAboutAndIgnored) {
         {{{"SHOW_FPS", "inf"}}, {}, ProgramOptions{}, "SHOW_FPS=inf"},
         {{{"SHOW_FPS", "1000.5"}}, {}, ProgramOptions{}, "SHOW_FPS=1000.5"},
         {{{"SHOW_START", "121"}}, {}, ProgramOptions{}, "SHOW_START=121"},
+        {{{"SHOW_RENDER_SIZE", "801x600"}}, {}, ProgramOptions{}, "SHOW_RENDER_SIZE=801x600"},
+        {{{"SHOW_RENDER_SIZE", "Native"}}, {}, ProgramOptions{}, "SHOW_RENDER_SIZE=Native"},
         {{{"SHOW_START", "-1"}}, {}, ProgramOptions{}, "SHOW_START=-1"},
         {{{"SHOW_START", "soon"}}, {"--start", "12"}, With([](ProgramOptions& o) { o.startSeconds = 12; }),
          "SHOW_START=soon"},
@@ -248,6 +253,7 @@ TEST(ProgramOptionsTest, EchoesAMalformedValueCutAndEscaped) {
         {"huge stray argument", {huge}, {}, "unexpected argument " + shown},
         {"huge SHOW_FPS", {}, {{"SHOW_FPS", huge}}, "SHOW_FPS=" + shown + " is not"},
         {"huge SHOW_WINDOW", {}, {{"SHOW_WINDOW", huge}}, "SHOW_WINDOW=" + shown + " is not"},
+        {"huge SHOW_RENDER_SIZE", {}, {{"SHOW_RENDER_SIZE", huge}}, "SHOW_RENDER_SIZE=" + shown + " is not"},
         {"bytes that are not UTF-8", {"--render-size", "8\xff" "0x6\xc3("}, {}, "'8\\xFF0x6\\xC3(' is not"},
         {"a control character", {"--fps", "6\n0"}, {}, "'6\\x0A0' is not"},
         {"UTF-8 stays as it is", {"--start", "zw\xc3\xb6lf"}, {}, "'zw\xc3\xb6lf' is not"},
