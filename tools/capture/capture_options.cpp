@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "d3d10/tools.h"
@@ -14,6 +15,14 @@ namespace {
 
 constexpr int kMaxFps = 240;
 constexpr double kMaxSeconds = 24 * 3600;  // keeps frame numbers far from overflow
+
+// ffmpeg refuses a raw picture unless 8 (W + 128) (H + 128) stays below 2^31
+// (its image size check): 16254x16254 at most, or 16384x16128.
+constexpr int64_t kFfmpegPaddedPixels = INT32_MAX / 8;
+
+bool FfmpegTakes(int width, int height) {
+    return (int64_t{width} + 128) * (int64_t{height} + 128) <= kFfmpegPaddedPixels;
+}
 
 // The usual upload sizes by name; any other even size by its numbers.
 struct NamedSize {
@@ -161,6 +170,11 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
                 *error = "--render-size: '" + v + "' is not " + RenderRange(d3d10gl::kLargestRenderSide);
                 return false;
             }
+            if (!FfmpegTakes(parsed.renderWidth, parsed.renderHeight)) {
+                *error = "--render-size: '" + v + "' is more than ffmpeg takes: (W + 128) x (H + 128) must be at most " +
+                         std::to_string(kFfmpegPaddedPixels) + ", as in 16254x16254 or 16384x16128";
+                return false;
+            }
         } else if (name == "--seconds") {
             std::optional<double> s = ParseSeconds(v);
             if (!s || *s <= 0 || *s > kMaxSeconds) {
@@ -244,7 +258,8 @@ std::string UsageText() {
            "                       centred on black\n"
            "  --render-size WxH    draw at this size instead and scale to the 4:3 area:\n"
            "                       800x600 gives the show's own picture scaled up, a larger\n"
-           "                       size is filtered down (an even WxH up to 16384x16384)\n"
+           "                       size is filtered down (an even WxH up to 16254x16254,\n"
+           "                       or 16384x16128: what ffmpeg takes)\n"
            "  --seconds S          stop after S seconds of show time (default: the whole show)\n"
            "  --frames-at T1,T2..  write the frames at these show times as PNG instead of a\n"
            "                       video: frame_012.000.png is the first frame at or after 12 s\n"

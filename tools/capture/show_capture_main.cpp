@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     if (ffmpeg.empty()) {
         return Fail("ffmpeg was not found on the PATH; it encodes the recording (Debian: apt-get install ffmpeg)");
     }
-    // Paths are the caller's; the show then runs from its own directory to find its files.
+    // The show finds its files as it does on its own: the current folder
+    // first, then beside the program, then ../share/show.
     std::error_code ec;
     const std::string output = fs::absolute(options.output, ec).lexically_normal().string();
     const std::string pngDir = fs::absolute(options.pngDir, ec).lexically_normal().string();
@@ -142,9 +143,6 @@ int main(int argc, char** argv) {
         fs::create_directories(pngDir, ec);
         if (!fs::is_directory(pngDir)) return Fail("cannot make the directory " + pngDir + ": " + ec.message());
     }
-    const fs::path showDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec || chdir(showDir.c_str()) != 0) return Fail("cannot enter the show's directory " + showDir.string());
-
     std::unique_ptr<FrameSink> sink;
     if (options.WritesPngs()) {
         sink = std::make_unique<PngSink>(ffmpeg, options.framesAt, options.fps, options.width, options.height,
@@ -159,12 +157,15 @@ int main(int argc, char** argv) {
         // file that fails is named by the show's own sound layer, once.
         platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
         if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
+
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
         video->WatchInterrupt(&interruptSignal);
         sink = std::move(video);
     }
+
+    if (!sink->Claim(&error)) return Fail(error);
 
     progressOnTerminal = isatty(STDERR_FILENO) == 1;
     ProgressMeter meter(stderr, progressOnTerminal, options.fps, sink->ExpectedFrames());
