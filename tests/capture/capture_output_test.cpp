@@ -173,6 +173,8 @@ TEST_F(CaptureOutputTest, EachOutputCaseEndsSoonInOneLineAndLeavesOnlyItsResult)
         {"--output into a read-only folder", ReadOnlyFolder,
          {"--fps", "5", "--seconds", "1", "--output", "{work}/ro/show.mp4"}, false, 1,
          "show-capture: cannot write in {work}/ro: Read-only file system", true, {}, 0},
+        {"--png-dir that is read-only", ReadOnlyFolder, {"--fps", "5", "--frames-at", "1", "--png-dir", "{work}/ro"},
+         false, 1, "show-capture: cannot write in {work}/ro: Read-only file system", true, {}, 0},
         {"a second capture into the same output", AnotherCaptureWriting,
          {"--fps", "5", "--seconds", "1", "--output", "{work}/same.mp4"}, false, 1,
          "show-capture: another capture (process {other}) is writing {work}/same.mp4; wait for it to end or choose "

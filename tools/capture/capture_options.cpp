@@ -271,8 +271,9 @@ std::string UsageText() {
            "                       instead of a few frames later (slower; the same pictures)\n"
            "  --help               show this text\n"
            "\n"
-           "Needs ffmpeg on the PATH. The soundtrack, 1.mp3 beside the show, is muxed in when\n"
-           "it exists.\n";
+           "Needs ffmpeg on the PATH. The show's files are found as the show finds them: in\n"
+           "the current folder, then beside the program, then in ../share/show. The\n"
+           "soundtrack, 1.mp3, is muxed in when it is a sound ffmpeg can decode.\n";
 }
 
 }  // namespace capture

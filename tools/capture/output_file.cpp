@@ -101,6 +101,18 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, std:
     return true;
 }
 
+bool CanWriteIn(const std::string& folder, std::string* error) {
+    const std::string probe = IncompletePath((fs::path(folder) / "probe").string(), getpid());
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        *error = "cannot write in " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
 bool OutputClaim::Take(const std::string& output, std::string* error) {
     const std::string folder = FolderOf(output);
     struct stat info;
@@ -126,7 +138,8 @@ bool OutputClaim::Take(const std::string& output, std::string* error) {
             *error = "cannot write in " + folder + ": " + std::strerror(errno);
             return false;
         }
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // A file system without locks (ENOLCK) cannot tell; the run goes on.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             char text[16] = {};
             const ssize_t got = pread(fd, text, sizeof text - 1, 0);
             close(fd);

@@ -27,6 +27,10 @@ void RemoveLeftIncomplete(const std::string& path);
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string* error,
                     std::atomic<const char*>* writing = nullptr);
 
+// Whether a file can be made in `folder`, tried with one that is removed at
+// once; false with one line ("cannot write in shots: Read-only file system").
+bool CanWriteIn(const std::string& folder, std::string* error);
+
 // One run's hold on a video output: a lock on ".NAME.lock" beside it, held
 // until Release or the process ends.
 class OutputClaim {

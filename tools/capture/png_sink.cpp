@@ -28,6 +28,7 @@ std::string PngSink::PathFor(const Target& target) const {
 }
 
 bool PngSink::Claim(std::string* error) {
+    if (!CanWriteIn(directory_, error)) return false;
     for (const Target& target : targets_) RemoveLeftIncomplete(PathFor(target));
     return true;
 }

@@ -17,7 +17,8 @@ public:
     PngSink(std::string ffmpeg, const std::vector<double>& times, int fps, int outputWidth, int outputHeight,
             std::string directory);
 
-    // Removes the pictures that killed runs left incomplete.
+    // Checks that the folder takes files, and removes the pictures that killed
+    // runs left incomplete.
     bool Claim(std::string* error) override;
     bool Wants(int64_t frame) const override;
     bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
