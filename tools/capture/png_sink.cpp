@@ -1,11 +1,11 @@
 #include "png_sink.h"
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
-
-#include <unistd.h>
 
 #include "ffmpeg_args.h"
 #include "frame_schedule.h"

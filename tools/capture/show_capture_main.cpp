@@ -154,10 +154,10 @@ int main(int argc, char** argv) {
         job.outputHeight = options.height;
         job.outputPath = output;
         // Found where the show finds it, an installed share/show included. A
-        // file that fails is named by the show's own sound layer, once.
+        // file that fails to open is named by the show's own sound layer, once;
+        // one ffmpeg cannot decode, by the video sink.
         platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
         if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
-
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);

@@ -33,7 +33,8 @@ void VideoSink::TakeSoundtrackVerdict() {
     if (!soundtrackProbe_.Running()) return;
     std::string why;  // ffmpeg's words for a file that is no sound
     if (soundtrackProbe_.Finish(&why)) return;
-    std::fprintf(stderr, "show-capture: warning: %s is not a sound ffmpeg can decode; the video is recorded without sound\n",
+    std::fprintf(stderr,
+                 "show-capture: warning: %s is not a sound ffmpeg can decode; the video is recorded without sound\n",
                  job_.audioPath.c_str());
     job_.audioPath.clear();
 }
