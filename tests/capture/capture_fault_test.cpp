@@ -2,11 +2,7 @@
 // dies or ends, the disk fills, signals come close together, it is killed
 // itself. Each must stop within seconds, say why in one line, and leave no
 // half file and no process.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -16,17 +12,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "process_watch.h"
 #include "program_runner.h"
 
 namespace {
 
+using capture_test::Ended;
+using capture_test::Lines;
+using capture_test::ProcessInfo;
+using capture_test::Processes;
 using capture_test::ProgramResult;
+using capture_test::SmallDisk;
 using capture_test::RunningProgram;
 using capture_test::ScratchDir;
 namespace fs = std::filesystem;
@@ -59,127 +59,11 @@ struct FaultCase {
     const char* cause;           // the part of that line that names the cause
 };
 
-struct ProcessInfo {
-    pid_t pid;
-    pid_t parent;
-    char state;
-    std::string name;
-};
-
-std::vector<ProcessInfo> Processes() {
-    std::vector<ProcessInfo> all;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) return all;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        // Plain reads: the process may be gone between the open and the read.
-        const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        char text[512];
-        const ssize_t got = read(fd, text, sizeof text - 1);
-        close(fd);
-        if (got <= 0) continue;
-        const std::string stat(text, static_cast<size_t>(got));
-        const size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;  // gone meanwhile
-        ProcessInfo info{pid, 0, '?', stat.substr(open + 1, close - open - 1)};
-        std::istringstream rest(stat.substr(close + 1));
-        rest >> info.state >> info.parent;
-        all.push_back(info);
-    }
-    closedir(proc);
-    return all;
-}
-
-pid_t ChildNamed(pid_t parent, const std::string& name) {
-    for (const ProcessInfo& p : Processes()) {
-        if (p.parent == parent && p.name == name && p.state != 'Z') return p.pid;
-    }
-    return 0;
-}
-
 // Less room left than one more write of ffmpeg's needs.
 bool Full(const std::string& dir) {
     struct statvfs info {};
     return statvfs(dir.c_str(), &info) == 0 && info.f_bavail * info.f_frsize < 32 * 1024;
 }
-
-bool Ended(pid_t pid) {
-    for (const ProcessInfo& p : Processes()) {
-        if (p.pid == pid) return p.state == 'Z';
-    }
-    return true;
-}
-
-// This process adopts what a dead capture leaves (it is a subreaper): reaps the
-// dead and lists the rest.
-std::vector<std::string> LiveOrphans() {
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
-    std::vector<std::string> live;
-    for (const ProcessInfo& p : Processes()) {
-        if (p.parent == getpid() && p.state != 'Z') live.push_back(p.name + " " + std::to_string(p.pid));
-    }
-    return live;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
-
-// A 256 KiB tmpfs on `dir`, seen by this process and what it starts only, and
-// gone with it. Needs root or user namespaces; `why` says which failed.
-class SmallDisk {
-public:
-    bool Mount(const std::string& dir, std::string* why) {
-        if (!EnterPrivateMounts(why)) return false;
-        if (mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
-            *why = std::string("mount -t tmpfs: ") + std::strerror(errno);
-            return false;
-        }
-        dir_ = dir;
-        return true;
-    }
-    ~SmallDisk() {
-        if (!dir_.empty()) umount2(dir_.c_str(), MNT_DETACH);
-    }
-
-private:
-    static bool WriteText(const std::string& path, const std::string& text) {
-        std::ofstream out(path);
-        out << text;
-        return static_cast<bool>(out.flush());
-    }
-
-    static bool EnterPrivateMounts(std::string* why) {
-        static int entered = -1;
-        static std::string failure;
-        if (entered < 0) {
-            const uid_t uid = geteuid();
-            const gid_t gid = getegid();
-            entered = unshare(CLONE_NEWNS) == 0;
-            if (!entered && unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-                // Root inside a namespace of this process's own.
-                entered = WriteText("/proc/self/setgroups", "deny") &&
-                          WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-                          WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
-            }
-            // Mounts made here must not reach the rest of the system.
-            if (entered) entered = mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-            if (!entered) failure = std::string("no private mount namespace: ") + std::strerror(errno);
-        }
-        *why = failure;
-        return entered == 1;
-    }
-
-    std::string dir_;
-};
 
 class CaptureFaultTest : public testing::Test {
 protected:
@@ -229,14 +113,17 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         const std::string incomplete = ".show.mp4.incomplete-" + std::to_string(capture.Pid()) + ".mp4";
 
         // The fault comes once frames flow: ffmpeg runs and has made its file.
+        // The ffmpeg that tries the soundtrack comes first, and is gone before
+        // the encoder starts.
         pid_t ffmpeg = 0;
         const bool waitForFile = !c.diskFull;
         const Clock::time_point startLimit = Clock::now() + std::chrono::seconds(120);
         while (Clock::now() < startLimit && !Ended(capture.Pid()) &&
                (ffmpeg == 0 || (waitForFile && !fs::exists(work / incomplete)))) {
-            if (ffmpeg == 0) ffmpeg = ChildNamed(capture.Pid(), "ffmpeg");
+            ffmpeg = capture_test::ChildNamed(capture.Pid(), "ffmpeg");
             usleep(5 * 1000);
         }
+        if (waitForFile) ffmpeg = capture_test::ChildNamed(capture.Pid(), "ffmpeg");
         ASSERT_NE(ffmpeg, 0) << "ffmpeg never started";
         ASSERT_TRUE(!waitForFile || fs::exists(work / incomplete)) << "ffmpeg never wrote " << incomplete;
 
@@ -278,21 +165,16 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
         }
 
         // Orphans are this process's children now; a dead one is reaped at once.
-        std::vector<std::string> left = LiveOrphans();
-        for (int i = 0; i < 200 && !left.empty(); ++i) {
-            usleep(10 * 1000);
-            left = LiveOrphans();
-        }
+        const std::vector<std::string> left = capture_test::OrphansLeft();
         EXPECT_TRUE(left.empty()) << "still running 2 s after the capture ended: " << testing::PrintToString(left);
-        for (const ProcessInfo& p : Processes()) {
-            if (p.parent == getpid()) kill(p.pid, SIGKILL);
-        }
 
         EXPECT_FALSE(fs::exists(output)) << "a failed capture must leave no file under the output's name";
         for (const auto& entry : fs::directory_iterator(work.path())) {
             const std::string name = entry.path().filename().string();
-            // Only a killed run leaves its file, under a name that says what it is.
-            const bool allowed = c.exitCodes.empty() && name == incomplete;
+            // Only a killed run leaves its file, under a name that says what it
+            // is, and its lock file, whose lock went with it; the next run into
+            // the output removes both (capture_output_test.cpp).
+            const bool allowed = c.exitCodes.empty() && (name == incomplete || name == ".show.mp4.lock");
             EXPECT_TRUE(allowed) << "left behind: " << name;
         }
     }

@@ -68,6 +68,15 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
              o.renderWidth = 16384;
              o.renderHeight = 2;
          })},
+        // ffmpeg's largest raw picture: (W + 128) (H + 128) at most 2^28 - 1.
+        {"drawn at the largest size ffmpeg takes, wide", {"--render-size=16384x16128"}, With([](CaptureOptions& o) {
+             o.renderWidth = 16384;
+             o.renderHeight = 16128;
+         })},
+        {"drawn at the largest square ffmpeg takes", {"--render-size=16254x16254"}, With([](CaptureOptions& o) {
+             o.renderWidth = 16254;
+             o.renderHeight = 16254;
+         })},
         {"read-back and watchdog", {"--direct-readback", "--frame-timeout", "0.25"}, With([](CaptureOptions& o) {
              o.directReadBack = true;
              o.frameTimeout = 0.25;
@@ -157,6 +166,12 @@ TEST(CaptureOptionsTest, BadCommandLinesAreRefusedWithTheirFaultNamed) {
         {{"--render-size", "801x600"}, "--render-size: '801x600'"},
         {{"--render-size", "16386x2"}, "--render-size: '16386x2'"},
         {{"--render-size", "2x16386"}, "--render-size"},
+        {{"--render-size", "16384x16384"},
+         "--render-size: '16384x16384' is more than ffmpeg takes: (W + 128) x (H + 128) must be at most 268435455, "
+         "as in 16254x16254 or 16384x16128"},
+        {{"--render-size", "16384x16130"}, "is more than ffmpeg takes"},
+        {{"--render-size", "16130x16384"}, "is more than ffmpeg takes"},
+        {{"--render-size", "16256x16256"}, "is more than ffmpeg takes"},
         {{"--render-size", "1080p"}, "--render-size"},
         {{"--render-size", "native"}, "--render-size"},
         {{"--render-size"}, "needs a value"},

@@ -1,6 +1,7 @@
 // How an encoder's end is reported, with small shell programs standing in for
 // ffmpeg: each takes some input, then ends its own way.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,19 @@ TEST(FfmpegProcessTest, EndsAreReportedWithTheEncodersLastTellingLine) {
         EXPECT_FALSE(process.Running());
         EXPECT_LT(took, 10.0) << "a hung encoder must not hold the capture";
     }
+}
+
+TEST(FfmpegProcessTest, StandardOutputIsCollectedWhole) {
+    // More than a pipe holds, and given back while the input is still coming.
+    std::string input(3 << 20, '\0');
+    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>(i * 7 % 251);
+    capture::FfmpegProcess process;
+    std::vector<uint8_t> output;
+    std::string error;
+    ASSERT_TRUE(process.Start("/bin/sh", {"ffmpeg", "-c", "cat"}, &error, &output)) << error;
+    EXPECT_TRUE(process.Write(input.data(), input.size()));
+    ASSERT_TRUE(process.Finish(&error)) << error;
+    EXPECT_TRUE(std::string(output.begin(), output.end()) == input);
 }
 
 TEST(FfmpegProcessTest, ProgramThatCannotRunIsNamed) {

@@ -37,7 +37,7 @@ std::vector<std::string> MergedEnvironment(const std::map<std::string, std::stri
 
 // Output goes to files, so that a chatty program never blocks on a full pipe.
 pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-            const std::string& outPath, const std::string& errPath) {
+            const std::string& outPath, const std::string& errPath, const std::string& folder = "") {
     std::vector<std::string> envStrings = MergedEnvironment(env);
     std::vector<char*> envp, argv;
     for (std::string& s : envStrings) envp.push_back(s.data());
@@ -51,6 +51,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, st
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
     // With PATH replaced in `env`, the program is still looked up on the test's own PATH.
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -80,9 +81,14 @@ std::string TempName(const char* what) {
 }  // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    return RunProgramIn("", args, env);
+}
+
+ProgramResult RunProgramIn(const std::string& folder, const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& env) {
     ScratchDir scratch;
     const std::string outPath = scratch / "out", errPath = scratch / "err";
-    pid_t pid = Spawn(args, env, outPath, errPath);
+    pid_t pid = Spawn(args, env, outPath, errPath, folder);
     if (pid <= 0) {
         ProgramResult failed;
         failed.err = "cannot run " + args[0];

@@ -17,6 +17,9 @@ struct ProgramResult {
 
 // `env` entries replace (or add to) the test's own environment.
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+// The same, started in `folder` (empty: the test's own).
+ProgramResult RunProgramIn(const std::string& folder, const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& env = {});
 
 // The built show-capture, and a run of it with `args` after its name.
 std::string CapturePath();

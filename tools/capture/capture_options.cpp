@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "d3d10/tools.h"
 #include "ffmpeg_args.h"
@@ -16,6 +17,14 @@ using platform::Quoted;
 constexpr int kMaxFps = 240;
 constexpr int kMaxJobs = 64;
 constexpr double kMaxSeconds = 24 * 3600;  // keeps frame numbers far from overflow
+
+// ffmpeg refuses a raw picture unless 8 (W + 128) (H + 128) stays below 2^31
+// (its image size check): 16254x16254 at most, or 16384x16128.
+constexpr int64_t kFfmpegPaddedPixels = INT32_MAX / 8;
+
+bool FfmpegTakes(int width, int height) {
+    return (int64_t{width} + 128) * (int64_t{height} + 128) <= kFfmpegPaddedPixels;
+}
 
 // The usual upload sizes by name; any other even size by its numbers.
 struct NamedSize {
@@ -105,8 +114,9 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
     table.synopsis = "[OPTION]...";
     table.about = "Records the show to a video file without a display, at exact show times:\n"
                   "frame k of the recording shows the show at k / fps seconds.\n";
-    table.footer = "Needs ffmpeg on the PATH. The soundtrack, 1.mp3 beside the show, is muxed in when\n"
-                   "it exists.\n";
+    table.footer = "Needs ffmpeg on the PATH. The show's files are found as the show finds them: in\n"
+                   "the current folder, then beside the program, then in ../share/show. The\n"
+                   "soundtrack, 1.mp3, is muxed in when it is a sound ffmpeg can decode.\n";
     table.options = {
         {"--output", "FILE", "video to write (.mp4, .m4v, .mov or .mkv; default show.mp4)",
          [o, given](const std::string& v) {
@@ -132,11 +142,15 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
         {"--render-size", "WxH",
          "draw at this size instead and scale to the 4:3 area:\n"
          "800x600 gives the show's own picture scaled up, a larger\n"
-         "size is filtered down (" + RenderRange(d3d10gl::kLargestRenderSide) + ")",
-         [o](const std::string& v) {
-             return ParseEvenWxH(v, &o->renderWidth, &o->renderHeight)
-                        ? ""
-                        : "is not " + RenderRange(d3d10gl::kLargestRenderSide);
+         "size is filtered down (an even WxH up to 16254x16254,\n"
+         "or 16384x16128: what ffmpeg takes)",
+         [o](const std::string& v) -> std::string {
+             if (!ParseEvenWxH(v, &o->renderWidth, &o->renderHeight))
+                 return "is not " + RenderRange(d3d10gl::kLargestRenderSide);
+             if (!FfmpegTakes(o->renderWidth, o->renderHeight))
+                 return "is more than ffmpeg takes: (W + 128) x (H + 128) must be at most " +
+                        std::to_string(kFfmpegPaddedPixels) + ", as in 16254x16254 or 16384x16128";
+             return "";
          }},
         {"--seconds", "S", "stop after S seconds of show time (default: the whole show)",
          [o, given](const std::string& v) {

@@ -106,10 +106,14 @@ std::vector<std::string> PngEncoderArgs(const PictureJob& job) {
     if (std::string fit = AreaFilter(job.width, job.height, job.outputWidth, job.outputHeight); !fit.empty()) {
         args.insert(args.end(), {"-vf", fit});
     }
-    // The back buffer's alpha is not part of the picture on screen. -update 1 takes
-    // the path literally (no %d pattern).
-    args.insert(args.end(), {"-pix_fmt", "rgb24", "-c:v", "png", "-f", "image2", "-update", "1", job.outputPath});
+    // The back buffer's alpha is not part of the picture on screen.
+    args.insert(args.end(), {"-pix_fmt", "rgb24", "-c:v", "png", "-f", "image2pipe", "pipe:1"});
     return args;
+}
+
+std::vector<std::string> SoundtrackProbeArgs(const std::string& audioPath) {
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-nostdin", "-i", audioPath,
+            "-map", "0:a:0", "-t", "1", "-c:a", "aac", "-ar", "48000", "-b:a", "192k", "-af", "apad", "-f", "null", "-"};
 }
 
 }  // namespace capture

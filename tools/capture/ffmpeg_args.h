@@ -42,13 +42,17 @@ VideoInput VideoInputOf(const VideoJob& job);
 
 std::vector<std::string> VideoEncoderArgs(const VideoJob& job);
 
+// One picture, encoded to PNG on ffmpeg's standard output.
 struct PictureJob {
     int width = 800;
     int height = 600;
     int outputWidth = 800;
     int outputHeight = 600;
-    std::string outputPath;  // absolute
 };
 std::vector<std::string> PngEncoderArgs(const PictureJob& job);
+
+// Decodes the first second of a soundtrack the way a video's muxing does,
+// writing nothing: it fails where the video would.
+std::vector<std::string> SoundtrackProbeArgs(const std::string& audioPath);
 
 }  // namespace capture

@@ -67,20 +67,22 @@ FfmpegProcess::~FfmpegProcess() {
     Finish(&ignored);
 }
 
-bool FfmpegProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                          std::string* error) {
+bool FfmpegProcess::Start(const std::string& program, const std::vector<std::string>& args, std::string* error,
+                          std::vector<uint8_t>* output) {
     // A dead ffmpeg must show up as a failed write, not kill this process.
     signal(SIGPIPE, SIG_IGN);
-    int input[2], messages[2], execFailed[2];
-    if (pipe2(input, O_CLOEXEC) != 0) {
+    int input[2] = {-1, -1}, messages[2] = {-1, -1}, execFailed[2] = {-1, -1}, results[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (int fd : {input[0], input[1], messages[0], messages[1], execFailed[0], execFailed[1], results[0],
+                       results[1]}) {
+            if (fd >= 0) close(fd);
+        }
+    };
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(messages, O_CLOEXEC) != 0 || pipe2(execFailed, O_CLOEXEC) != 0 ||
+        (output != nullptr && pipe2(results, O_CLOEXEC) != 0)) {
         *error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
+        closeAll();  // a failed pipe2 leaves its pair at -1
         return false;
-    }
-    if (pipe2(messages, O_CLOEXEC) != 0 || pipe2(execFailed, O_CLOEXEC) != 0) {
-        *error = std::string("cannot make a pipe to ffmpeg: ") + std::strerror(errno);
-        close(input[0]);
-        close(input[1]);
-        return false;  // a failed second pipe2 leaves nothing open
     }
     // A frame is 1.9 MB: a larger pipe means fewer round trips between the two processes.
     fcntl(input[1], F_SETPIPE_SZ, 1 << 20);
@@ -101,6 +103,7 @@ bool FfmpegProcess::Start(const std::string& program, const std::vector<std::str
         setpgid(0, 0);
         MoveTo(input[0], STDIN_FILENO);
         MoveTo(messages[1], STDERR_FILENO);
+        if (results[1] >= 0) MoveTo(results[1], STDOUT_FILENO);
         signal(SIGPIPE, SIG_DFL);
         sigset_t none;
         sigemptyset(&none);
@@ -111,13 +114,12 @@ bool FfmpegProcess::Start(const std::string& program, const std::vector<std::str
         _exit(127);
     }
     const int forkError = errno;
-    close(input[0]);
-    close(messages[1]);
-    close(execFailed[1]);
+    for (int* end : {&input[0], &messages[1], &execFailed[1], &results[1]}) {
+        if (*end >= 0) close(*end);
+        *end = -1;
+    }
     if (pid < 0) {
-        close(input[1]);
-        close(messages[0]);
-        close(execFailed[0]);
+        closeAll();
         *error = "cannot run " + program + ": " + std::strerror(forkError);
         return false;
     }
@@ -127,9 +129,9 @@ bool FfmpegProcess::Start(const std::string& program, const std::vector<std::str
         got = read(execFailed[0], &why, sizeof why);
     } while (got < 0 && errno == EINTR);
     close(execFailed[0]);
+    execFailed[0] = -1;
     if (got == static_cast<ssize_t>(sizeof why)) {
-        close(input[1]);
-        close(messages[0]);
+        closeAll();
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
         *error = "cannot run " + program + ": " + std::strerror(why);
@@ -142,7 +144,22 @@ bool FfmpegProcess::Start(const std::string& program, const std::vector<std::str
         lastMessage_.clear();
     }
     messageReader_ = std::thread(&FfmpegProcess::ReadMessages, this, messages[0]);
+    if (output != nullptr) {
+        output->clear();
+        outputReader_ = std::thread(&FfmpegProcess::ReadOutput, this, results[0], output);
+    }
     return true;
+}
+
+void FfmpegProcess::ReadOutput(int fd, std::vector<uint8_t>* output) {
+    uint8_t chunk[65536];
+    while (true) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output->insert(output->end(), chunk, chunk + n);
+    }
+    close(fd);
 }
 
 void FfmpegProcess::ReadMessages(int fd) {
@@ -236,8 +253,9 @@ bool FfmpegProcess::Reap(int waitMs, std::string* error) {
     }
     const int waitError = errno;
     pid_ = -1;
-    // Its stderr ends with it.
+    // Its stderr and stdout end with it.
     if (messageReader_.joinable()) messageReader_.join();
+    if (outputReader_.joinable()) outputReader_.join();
     if (done < 0) {
         *error = std::string("lost track of ffmpeg: ") + std::strerror(waitError);
         return false;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,7 +26,10 @@ public:
     ~FfmpegProcess();
 
     // `args[0]` is the name ffmpeg sees; `program` is the file that runs.
-    bool Start(const std::string& program, const std::vector<std::string>& args, std::string* error);
+    // `output`, when given, receives what ffmpeg writes on its standard output,
+    // complete once Finish returns.
+    bool Start(const std::string& program, const std::vector<std::string>& args, std::string* error,
+               std::vector<uint8_t>* output = nullptr);
 
     // False once ffmpeg has stopped reading (it exited): finish it to learn why.
     bool Write(const void* data, size_t size);
@@ -47,12 +51,14 @@ public:
 
 private:
     void ReadMessages(int fd);
+    void ReadOutput(int fd, std::vector<uint8_t>* output);
     // Collects the exit; `waitMs` < 0 waits as long as it takes, else kills it after that.
     bool Reap(int waitMs, std::string* error);
 
     std::atomic<pid_t> pid_{-1};
     int input_ = -1;
     std::thread messageReader_;
+    std::thread outputReader_;
     std::mutex messageMutex_;
     std::string lastMessage_;  // ffmpeg's last line on stderr that says something
 };

@@ -11,6 +11,10 @@ class FrameSink {
 public:
     virtual ~FrameSink() = default;
 
+    // Before anything is drawn: false with one line when the sink's files
+    // cannot be written. It may clean up what killed runs left there.
+    virtual bool Claim(std::string* error) { return true; }
+
     // Whether frame `frame` must be read back (reading back costs a GPU stall).
     virtual bool Wants(int64_t frame) const = 0;
 

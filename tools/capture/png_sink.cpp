@@ -1,12 +1,15 @@
 #include "png_sink.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
 #include "ffmpeg_args.h"
-#include "ffmpeg_process.h"
 #include "frame_schedule.h"
+#include "output_file.h"
 
 namespace capture {
 
@@ -20,6 +23,16 @@ PngSink::PngSink(std::string ffmpeg, const std::vector<double>& times, int fps, 
     for (double t : times) targets_.push_back({t, FirstFrameAtOrAfter(t, fps)});
 }
 
+std::string PngSink::PathFor(const Target& target) const {
+    return (std::filesystem::path(directory_) / PngNameFor(target.time)).string();
+}
+
+bool PngSink::Claim(std::string* error) {
+    if (!CanWriteIn(directory_, error)) return false;
+    for (const Target& target : targets_) RemoveLeftIncomplete(PathFor(target));
+    return true;
+}
+
 bool PngSink::Wants(int64_t frame) const {
     return next_ < targets_.size() && targets_[next_].frame == frame;
 }
@@ -28,20 +41,22 @@ bool PngSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>* r
     // Several times can fall on one frame (12.01 and 12.02 at 10 fps).
     while (Wants(frame)) {
         const Target& target = targets_[next_];
-        PictureJob job{width, height, outputWidth_, outputHeight_,
-                       (std::filesystem::path(directory_) / PngNameFor(target.time)).string()};
-        FfmpegProcess encoder;
-        if (!encoder.Start(ffmpeg_, PngEncoderArgs(job), error)) return false;
-        bool sent = encoder.Write(rgba->data(), static_cast<size_t>(width) * height * 4);
-        if (!encoder.Finish(error)) return false;
-        if (!sent) {
-            *error = "ffmpeg stopped reading the frame for " + job.outputPath;
+        const PictureJob job{width, height, outputWidth_, outputHeight_};
+        const std::string path = PathFor(target);
+        // ffmpeg only encodes: the capture writes the file, and so knows why a write fails.
+        std::vector<uint8_t> png;
+        if (!encoder_.Start(ffmpeg_, PngEncoderArgs(job), error, &png)) return false;
+        bool sent = encoder_.Write(rgba->data(), static_cast<size_t>(width) * height * 4);
+        if (!encoder_.Finish(error)) return false;
+        if (!sent || png.empty()) {
+            *error = "ffmpeg gave no picture for " + path;
             return false;
         }
+        if (!WriteWholeFile(path, png.data(), png.size(), error, &writing_)) return false;
         char line[64];
         std::snprintf(line, sizeof line, ": frame %lld, show time %.3f s", static_cast<long long>(frame),
                       FrameTime(frame, fps_));
-        written_.push_back(job.outputPath + line);
+        written_.push_back(path + line);
         ++next_;
     }
     return true;
@@ -59,6 +74,11 @@ bool PngSink::Close(int64_t framesPresented, std::string* error) {
                   static_cast<long long>(framesPresented), targets_[next_].time);
     *error = text;
     return false;
+}
+
+void PngSink::AbandonNow() {
+    encoder_.Kill(true);
+    if (const char* incomplete = writing_.load()) unlink(incomplete);
 }
 
 int64_t PngSink::ExpectedFrames() const {

@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     if (ffmpeg.empty()) {
         return Fail("ffmpeg was not found on the PATH; it encodes the recording (Debian: apt-get install ffmpeg)");
     }
-    // Paths are the caller's; the show then runs from its own directory to find its files.
+    // The show finds its files as it does on its own: the current folder
+    // first, then beside the program, then ../share/show.
     std::error_code ec;
     const std::string output = fs::absolute(options.output, ec).lexically_normal().string();
     const std::string pngDir = fs::absolute(options.pngDir, ec).lexically_normal().string();
@@ -146,9 +147,6 @@ int main(int argc, char** argv) {
         fs::create_directories(pngDir, ec);
         if (!fs::is_directory(pngDir)) return Fail("cannot make the directory " + pngDir + ": " + ec.message());
     }
-    const fs::path showDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec || chdir(showDir.c_str()) != 0) return Fail("cannot enter the show's directory " + showDir.string());
-
     std::unique_ptr<FrameSink> sink;
     if (options.WritesPngs()) {
         sink = std::make_unique<PngSink>(ffmpeg, options.framesAt, options.fps, options.width, options.height,
@@ -160,7 +158,8 @@ int main(int argc, char** argv) {
         job.outputHeight = options.height;
         job.outputPath = output;
         // Found where the show finds it, an installed share/show included. A
-        // file that fails is named by the show's own sound layer, once.
+        // file that fails to open is named by the show's own sound layer, once;
+        // one ffmpeg cannot decode, by the video sink.
         platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
         if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
         const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
@@ -169,6 +168,8 @@ int main(int argc, char** argv) {
         video->WatchInterrupt(&interruptSignal);
         sink = std::move(video);
     }
+
+    if (!sink->Claim(&error)) return Fail(error);
 
     progressOnTerminal = isatty(STDERR_FILENO) == 1;
     ProgressMeter meter(stderr, progressOnTerminal, options.fps, sink->ExpectedFrames());

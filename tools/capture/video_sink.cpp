@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -10,33 +11,32 @@
 
 namespace capture {
 
-namespace {
-
-// ffmpeg writes beside the output under another name with the same extension
-// (it picks the container by it); only a complete file takes the output's name,
-// so a failed run never leaves half a video there, nor destroys the previous one.
-// The name is hidden, so that `*.mp4` and media libraries pass it by, says what
-// it is should a killed run leave it, and carries the pid: two runs into one
-// output never share it, and a run removes only its own.
-std::string IncompletePath(const std::string& output) {
-    std::filesystem::path path(output);
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + string.
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".incomplete-" + std::to_string(getpid());
-    name += path.extension().string();
-    return (path.parent_path() / name).string();
-}
-
-}  // namespace
-
 VideoSink::VideoSink(std::string ffmpeg, VideoJob job, int64_t frameLimit, int64_t expectedFrames)
     : ffmpeg_(std::move(ffmpeg)),
       job_(std::move(job)),
       frameLimit_(frameLimit),
       expectedFrames_(expectedFrames),
       outputPath_(job_.outputPath) {
-    job_.outputPath = IncompletePath(outputPath_);
+    // ffmpeg writes beside the output under its incomplete name: a failed run
+    // never leaves half a video under the output's name, nor destroys the last one.
+    job_.outputPath = IncompletePath(outputPath_, getpid());
+}
+
+bool VideoSink::Claim(std::string* error) {
+    if (!claim_.Take(outputPath_, error)) return false;
+    std::string ignored;
+    if (!job_.audioPath.empty()) soundtrackProbe_.Start(ffmpeg_, SoundtrackProbeArgs(job_.audioPath), &ignored);
+    return true;
+}
+
+void VideoSink::TakeSoundtrackVerdict() {
+    if (!soundtrackProbe_.Running()) return;
+    std::string why;  // ffmpeg's words for a file that is no sound
+    if (soundtrackProbe_.Finish(&why)) return;
+    std::fprintf(stderr,
+                 "show-capture: warning: %s is not a sound ffmpeg can decode; the video is recorded without sound\n",
+                 job_.audioPath.c_str());
+    job_.audioPath.clear();
 }
 
 VideoSink::~VideoSink() { StopWriter(); }
@@ -56,6 +56,7 @@ bool VideoSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>*
         // ffmpeg starts on the first frame: a show that never starts leaves no file behind.
         job_.width = width;
         job_.height = height;
+        TakeSoundtrackVerdict();
         std::string reason;
         if (!encoder_.Start(ffmpeg_, VideoEncoderArgs(job_), &reason)) return Fail(reason, error);
         started_ = true;
@@ -141,31 +142,38 @@ bool VideoSink::Close(int64_t framesPresented, std::string* error) {
     if (failed_) {
         *error = Failure();
         if (started_) std::filesystem::remove(job_.outputPath, ec);
+        claim_.Release();
         return false;
     }
     std::filesystem::rename(job_.outputPath, outputPath_, ec);
     if (ec) {
         *error = "cannot rename " + job_.outputPath + " to " + outputPath_ + ": " + ec.message();
         std::filesystem::remove(job_.outputPath, ec);
+        claim_.Release();
         return false;
     }
+    claim_.Release();
     return true;
 }
 
 void VideoSink::Abandon() {
+    soundtrackProbe_.Kill();
     encoder_.Kill();  // a writer blocked on the pipe gets EPIPE
     StopWriter();
     std::string ignored;
     encoder_.Finish(&ignored);
     std::error_code ec;
     if (started_) std::filesystem::remove(job_.outputPath, ec);
+    claim_.Release();
 }
 
 void VideoSink::AbandonNow() {
+    soundtrackProbe_.Kill(true);
     encoder_.Kill(true);
     // Only async-signal-safe calls: the process ends right after. The name is
     // this process's own, so it goes even if ffmpeg was only being started.
     unlink(job_.outputPath.c_str());
+    claim_.ReleaseNow();
 }
 
 bool VideoSink::Fail(const std::string& reason, std::string* error) {

@@ -15,6 +15,7 @@
 #include "ffmpeg_args.h"
 #include "ffmpeg_process.h"
 #include "frame_sink.h"
+#include "output_file.h"
 
 namespace capture {
 
@@ -25,6 +26,10 @@ public:
     VideoSink(std::string ffmpeg, VideoJob job, int64_t frameLimit, int64_t expectedFrames);
     ~VideoSink() override;
 
+    // Holds the output for this run (OutputClaim), and starts trying the
+    // soundtrack: a file that is there can still be no sound ffmpeg decodes,
+    // and the video is then made without one, as the show plays silently.
+    bool Claim(std::string* error) override;
     bool Wants(int64_t frame) const override;
     bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
               std::string* error) override;
@@ -45,6 +50,7 @@ private:
     static constexpr size_t kQueued = 4;
 
     bool Fail(const std::string& reason, std::string* error);
+    void TakeSoundtrackVerdict();
     void WritePipe();
     void StopWriter();
 
@@ -53,6 +59,8 @@ private:
     int64_t frameLimit_;
     int64_t expectedFrames_;
     std::string outputPath_;
+    OutputClaim claim_;
+    FfmpegProcess soundtrackProbe_;  // decoding the soundtrack's start while the show starts
     FfmpegProcess encoder_;
     bool started_ = false;  // the writer thread and ffmpeg (show's thread only)
     std::atomic<bool> failed_{false};
