@@ -7,12 +7,34 @@
 #include "d3d10/hook_slots.h"
 #include "win32/platform_clock.h"
 #include "win32/present_pacer.h"
+#include "win32/viewer_controls.h"
 
 namespace d3d10gl {
 
 namespace {
 
 constexpr UINT kPresentTest = 0x1;  // DXGI_PRESENT_TEST: report, show nothing
+
+// Unpaced, a present goes at once (Present(0, 0)): no vertical sync. Paced,
+// the pacer holds each swap until its slot, and a swap that waits for the
+// display's refresh keeps the picture whole: adaptive sync (-1, a late swap
+// goes at once) where the driver has it, else plain sync where the display
+// refreshes at least as often as the cap, so that sync never slows the pace.
+int ChooseSwapInterval(SDL_Window* window) {
+    const double cap = platform::PresentCap();
+    if (cap <= 0) {
+        SDL_GL_SetSwapInterval(0);
+        return 0;
+    }
+    if (SDL_GL_SetSwapInterval(-1) == 0) return -1;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 &&
+        mode.refresh_rate + 0.5 >= cap && SDL_GL_SetSwapInterval(1) == 0)
+        return 1;
+    SDL_GL_SetSwapInterval(0);
+    return 0;
+}
 
 }  // namespace
 
@@ -78,6 +100,7 @@ HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXG
     Texture2D* backBuffer = nullptr;
     HRESULT made = Texture2D::Create(device->SharedContext(), &texture, nullptr, &backBuffer);
     if (FAILED(made)) return made;
+    if (!WindowUnseen()) ChooseSwapInterval(context.Window());
     *swapChain = new SwapChain(device, stored, backBuffer);
     return S_OK;
 }
@@ -87,9 +110,19 @@ SwapChain::SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D
     device_->AddRef();
     backBuffer_->AddRefPrivate();
     backBuffer_->Release();  // the one Create made
+    platform::SetRepaintHandler(&SwapChain::Repaint, this);
+}
+
+void SwapChain::Repaint(void* user) {
+    auto* self = static_cast<SwapChain*>(user);
+    if (WindowUnseen()) return;
+    GlContext& context = self->device_->Context();
+    if (!context.Use() || !self->DrawIntoWindow(context)) return;
+    SDL_GL_SwapWindow(context.Window());
 }
 
 SwapChain::~SwapChain() {
+    platform::ClearRepaintHandler(this);
     if (device_->Context().Use()) filter_.Destroy(device_->Context());
     backBuffer_->ReleasePrivate();
     device_->Release();

@@ -21,6 +21,9 @@ public:
 private:
     // Filters the back buffer into the window, fitted; false when GL refuses.
     bool DrawIntoWindow(GlContext& context);
+    // The last picture again, fitted to the window as it is now, without a
+    // new frame: the viewer's pause redraws an exposed or resized window.
+    static void Repaint(void* user);
 
     SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D* backBuffer);
     ~SwapChain() override;

@@ -13,7 +13,7 @@ struct ProgramOptions {
     bool windowed = false;  // a normal window instead of covering the display
     int windowWidth = 800;
     int windowHeight = 600;
-    double fps = 0;          // presents per second at most; 0: no cap
+    double fps = 60;         // presents per second at most; 0: no cap
     std::string renderSize;  // from --render-size: "native" or "WxH"; empty: SHOW_RENDER_SIZE or the default
     std::vector<std::string> warnings;  // one line for each variable that was ignored
 };

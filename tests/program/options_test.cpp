@@ -89,6 +89,7 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
              o.windowed = true;
              o.windowWidth = 640;
              o.windowHeight = 480;
+             o.fps = 0;
          })},
     };
     for (const GoodCase& c : cases) {
