@@ -271,4 +271,6 @@ sys.exit(0 if any(image.pixels[i] >> 24 for i in range(image.width * image.heigh
 PY
 }
 
-e2e_swap_count() { wc -l <"$E2E_TMP/swaps" 2>/dev/null || echo 0; }
+e2e_swap_count() {
+  if [ -f "$E2E_TMP/swaps" ]; then wc -l <"$E2E_TMP/swaps"; else echo 0; fi
+}
