@@ -121,6 +121,28 @@ void SwapChain::Repaint(void* user) {
     SDL_GL_SwapWindow(context.Window());
 }
 
+void SwapChain::FollowWindowSize(GlContext& context) {
+    if (platform::CoveringSwitches() == 0 || !NativeRenderSizeAsked()) return;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
+    const int showWidth = static_cast<int>(desc_.BufferDesc.Width);
+    const int showHeight = static_cast<int>(desc_.BufferDesc.Height);
+    const RenderScale scale(showWidth, showHeight,
+                            ChooseRenderSize(NativeRenderSize(windowWidth, windowHeight), showWidth, showHeight,
+                                             context.LargestSide()));
+    const RenderScale& now = context.renderScale;
+    if (scale.Width() == now.Width() && scale.Height() == now.Height()) return;
+    // All or none: a target GL has no memory for leaves every one at the old size.
+    std::vector<Texture2D*>& sized = context.backBufferSized;
+    for (size_t i = 0; i < sized.size(); ++i) {
+        if (!sized[i]->FollowRenderSize(scale.Width(), scale.Height())) {
+            for (size_t j = 0; j < i; ++j) sized[j]->FollowRenderSize(now.Width(), now.Height());
+            return;
+        }
+    }
+    context.renderScale = scale;
+}
+
 SwapChain::~SwapChain() {
     platform::ClearRepaintHandler(this);
     if (device_->Context().Use()) filter_.Destroy(device_->Context());
@@ -173,6 +195,7 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (observer.call != nullptr) observer.call(device_, observer.user);
     if (!unseen) SDL_GL_SwapWindow(context.Window());
     platform::NotifyPresent();
+    if (!unseen) FollowWindowSize(context);
     context.counters = {};
     return S_OK;
 }

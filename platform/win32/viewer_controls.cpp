@@ -23,6 +23,7 @@ struct ViewerState {
     void* repaintUser = nullptr;
     PointerHider pointer;
     bool pointerShown = true;
+    unsigned switches = 0;
 };
 ViewerState viewer;
 
@@ -50,7 +51,10 @@ void Press(const SDL_Keysym& key, WindowRecord* record) {
     switch (key.sym) {
         case SDLK_SPACE: SetViewerPaused(!viewer.paused); break;
         case SDLK_m: SetViewerMuted(!viewer.muted); break;
-        default: SwitchCovering(record); break;  // F11, Alt+Enter
+        default:  // F11, Alt+Enter
+            SwitchCovering(record);
+            ++viewer.switches;
+            break;
     }
     UpdatePointer();
 }
@@ -67,6 +71,7 @@ bool ViewerControlsOn() { return viewer.on; }
 void SetPlaybackListener(PlaybackListener listener) { viewer.listener = listener; }
 
 bool ViewerPaused() { return viewer.paused; }
+unsigned CoveringSwitches() { return viewer.switches; }
 bool ViewerMuted() { return viewer.muted; }
 
 void SetViewerPaused(bool paused) {

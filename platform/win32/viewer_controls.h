@@ -23,6 +23,11 @@ bool ViewerMuted();
 void SetViewerPaused(bool paused);
 void SetViewerMuted(bool muted);
 
+// How many times F11 or Alt+Enter has switched a window between covering the
+// display and not: from the first switch on, a native render size follows
+// the window's size.
+unsigned CoveringSwitches();
+
 // Redraws the window's last picture without a new frame (an exposed or
 // resized window while paused). Registered by the device's swap chain.
 using RepaintHandler = void (*)(void* user);
