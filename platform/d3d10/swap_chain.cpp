@@ -17,21 +17,18 @@ constexpr UINT kPresentTest = 0x1;  // DXGI_PRESENT_TEST: report, show nothing
 
 // Unpaced, a present goes at once (Present(0, 0)): no vertical sync. Paced,
 // the pacer holds each swap until its slot, and a swap that waits for the
-// display's refresh keeps the picture whole: adaptive sync (-1, a late swap
-// goes at once) where the driver has it, else plain sync where the display
-// refreshes at least as often as the cap, so that sync never slows the pace.
+// display's refresh keeps the picture whole, as long as the display refreshes
+// at least as often as the cap (else sync would slow the pace): adaptive sync
+// (-1, a late swap goes at once) where the driver has it, else plain sync
+// where the refresh rate is known. Xvfb's GLX on llvmpipe offers neither.
 int ChooseSwapInterval(SDL_Window* window) {
     const double cap = platform::PresentCap();
-    if (cap <= 0) {
-        SDL_GL_SetSwapInterval(0);
-        return 0;
-    }
-    if (SDL_GL_SetSwapInterval(-1) == 0) return -1;
-    SDL_DisplayMode mode;
+    SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 &&
-        mode.refresh_rate + 0.5 >= cap && SDL_GL_SetSwapInterval(1) == 0)
-        return 1;
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    const bool syncKeepsPace = cap > 0 && (refresh == 0 || refresh + 0.5 >= cap);
+    if (syncKeepsPace && SDL_GL_SetSwapInterval(-1) == 0) return -1;
+    if (syncKeepsPace && refresh > 0 && SDL_GL_SetSwapInterval(1) == 0) return 1;
     SDL_GL_SetSwapInterval(0);
     return 0;
 }

@@ -22,13 +22,16 @@ _covers() { geometry_is 0 0 1024 768; }
 e2e_poll 10 _covers || e2e_fail "the show does not cover the display"
 sleep 3
 
-# The default pace: counted over two seconds, never above 60 a second (a
+# The default pace: in any second of the log, never more than 61 swaps (a
 # loaded machine may draw fewer; the pacer's gaps are a unit test).
-before=$(e2e_swap_count)
 sleep 2
-swapped=$(($(e2e_swap_count) - before))
-echo "no option: $swapped swaps in 2 s"
-[ "$swapped" -le 122 ] || e2e_fail "$swapped swaps in 2 s with no option: the default pace is not 60"
+python3 - "$E2E_TMP/swaps" <<'PY' || e2e_fail "more than 60 swaps a second with no option"
+import bisect, sys
+times = [int(line) for line in open(sys.argv[1]) if line.strip()]
+most = max(bisect.bisect_left(times, t + 1_000_000_000) - i for i, t in enumerate(times))
+print(f"no option: {len(times)} swaps, at most {most} in any second")
+sys.exit(0 if len(times) > 30 and most <= 61 else 1)
+PY
 
 # The pointer over the covered display.
 xdotool mousemove 512 384
