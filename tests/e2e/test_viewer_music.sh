@@ -4,11 +4,13 @@
 # uses it): the output is the music up to the pause, silence while paused,
 # then the music again from the very sample where it stopped; muted, it is
 # silence while the music goes on, and back it comes at the later place.
+# Under a window manager, as a desktop runs it.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 [ -f "$BIN_DIR/1.mp3" ] || e2e_fail "1.mp3 is not beside the show"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
 e2e_start_xvfb
+e2e_start_window_manager
 e2e_start_show
 window=$(e2e_wait_window show) || exit 1
 # The music starts when the scenes are loaded, after the window shows.
