@@ -5,14 +5,35 @@
 #include <string>
 #include <vector>
 
+#include "fmod/music_control.h"
 #include "program/options.h"
 #include "win32/present_pacer.h"
+#include "win32/viewer_controls.h"
 #include "win32/window_mode.h"
 #include "win32/windows.h"
+
+// The icon's pixels, compiled in from packaging/embed_icon.py's output.
+extern const int kAppIconWidth;
+extern const int kAppIconHeight;
+extern const unsigned char kAppIconPixels[];
 
 namespace {
 // Any address serves as the instance handle: nothing dereferences it.
 char instanceMarker;
+
+// The viewer's pause and mute reach the music; the window's layer and the
+// sound's do not know each other.
+void FollowPlayback(bool paused, bool muted) {
+    platform::PauseMusic(paused);
+    platform::MuteMusic(muted);
+}
+
+// What the program is to the desktop, and the viewer's keys over its window.
+void PresentTheProgram() {
+    platform::UseAppIdentity("show", {kAppIconWidth, kAppIconHeight, kAppIconPixels});
+    platform::SetPlaybackListener(FollowPlayback);
+    platform::UseViewerControls(true);
+}
 
 // What the options ask of the layers under the show.
 void Apply(const platform::ProgramOptions& options) {
@@ -47,6 +68,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Apply(options);
+    PresentTheProgram();
 
     std::string commandLine;
     for (size_t i = 0; i < args.size(); ++i) {

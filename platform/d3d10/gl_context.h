@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "d3d10/d3d10.h"
 #include "d3d10/framebuffer.h"
@@ -16,6 +17,8 @@
 struct SDL_Window;
 
 namespace d3d10gl {
+
+class Texture2D;
 
 class GlContext {
 public:
@@ -74,6 +77,10 @@ public:
     Framebuffer depthScratch;  // clears of any depth-stencil view
     // Set by the swap chain before it makes its back buffer.
     RenderScale renderScale;
+    // The targets of the back buffer's size (render_scale.h), in the order
+    // they were made: what a new render size re-allocates. Each adds and
+    // removes itself.
+    std::vector<Texture2D*> backBufferSized;
 
 private:
     GlContext() = default;

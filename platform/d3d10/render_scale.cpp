@@ -14,7 +14,11 @@ RenderScale::RenderScale(int showWidth, int showHeight, RenderSize drawn)
 }
 
 bool RenderScale::ScalesTexture(const D3D10_TEXTURE2D_DESC& desc) const {
-    return scales_ && desc.Width == static_cast<UINT>(showWidth_) && desc.Height == static_cast<UINT>(showHeight_) &&
+    return scales_ && FollowsBackBuffer(desc);
+}
+
+bool RenderScale::FollowsBackBuffer(const D3D10_TEXTURE2D_DESC& desc) const {
+    return showWidth_ > 0 && desc.Width == static_cast<UINT>(showWidth_) && desc.Height == static_cast<UINT>(showHeight_) &&
            (desc.BindFlags & (D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL)) != 0;
 }
 

@@ -29,6 +29,8 @@ public:
 
     // A texture of the back buffer's size that is drawn into is drawn at the render size.
     bool ScalesTexture(const D3D10_TEXTURE2D_DESC& desc) const;
+    // Such a texture, scaled or not: one whose GL size follows the render size when it changes.
+    bool FollowsBackBuffer(const D3D10_TEXTURE2D_DESC& desc) const;
     // Both edges of the rectangle are scaled, so that rectangles side by side stay side by side.
     GlRect Scale(int x, int y, int width, int height) const;
 

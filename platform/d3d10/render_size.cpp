@@ -66,6 +66,12 @@ RenderSize NativeRenderSize(int displayWidth, int displayHeight) {
     return size.IsSet() ? size : RenderSize{};
 }
 
+bool NativeRenderSizeAsked() {
+    if (RenderSizeChoice().IsSet()) return false;
+    const char* value = std::getenv("SHOW_RENDER_SIZE");
+    return value != nullptr && ParseRenderSize(value).native;
+}
+
 RenderSize RequestedRenderSize() {
     if (RenderSizeChoice().IsSet()) return RenderSizeChoice();
     const char* value = std::getenv("SHOW_RENDER_SIZE");

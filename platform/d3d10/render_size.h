@@ -28,6 +28,9 @@ void SetRenderSize(RenderSize size);
 // "native" needs SDL's video to be up; without it, it reads as 0 x 0 too.
 RenderSize RequestedRenderSize();
 
+// True when the size asked for is "native" (by a tool, or SHOW_RENDER_SIZE).
+bool NativeRenderSizeAsked();
+
 // How a SHOW_RENDER_SIZE value reads.
 struct RenderSizeText {
     bool valid = false;

@@ -7,12 +7,31 @@
 #include "d3d10/hook_slots.h"
 #include "win32/platform_clock.h"
 #include "win32/present_pacer.h"
+#include "win32/viewer_controls.h"
 
 namespace d3d10gl {
 
 namespace {
 
 constexpr UINT kPresentTest = 0x1;  // DXGI_PRESENT_TEST: report, show nothing
+
+// Unpaced, a present goes at once (Present(0, 0)): no vertical sync. Paced,
+// the pacer holds each swap until its slot, and a swap that waits for the
+// display's refresh keeps the picture whole, as long as the display refreshes
+// at least as often as the cap (else sync would slow the pace): adaptive sync
+// (-1, a late swap goes at once) where the driver has it, else plain sync
+// where the refresh rate is known. Xvfb's GLX on llvmpipe offers neither.
+int ChooseSwapInterval(SDL_Window* window) {
+    const double cap = platform::PresentCap();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    const bool syncKeepsPace = cap > 0 && (refresh == 0 || refresh + 0.5 >= cap);
+    if (syncKeepsPace && SDL_GL_SetSwapInterval(-1) == 0) return -1;
+    if (syncKeepsPace && refresh > 0 && SDL_GL_SetSwapInterval(1) == 0) return 1;
+    SDL_GL_SetSwapInterval(0);
+    return 0;
+}
 
 }  // namespace
 
@@ -78,6 +97,7 @@ HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXG
     Texture2D* backBuffer = nullptr;
     HRESULT made = Texture2D::Create(device->SharedContext(), &texture, nullptr, &backBuffer);
     if (FAILED(made)) return made;
+    if (!WindowUnseen()) ChooseSwapInterval(context.Window());
     *swapChain = new SwapChain(device, stored, backBuffer);
     return S_OK;
 }
@@ -87,9 +107,41 @@ SwapChain::SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D
     device_->AddRef();
     backBuffer_->AddRefPrivate();
     backBuffer_->Release();  // the one Create made
+    platform::SetRepaintHandler(&SwapChain::Repaint, this);
+}
+
+void SwapChain::Repaint(void* user) {
+    auto* self = static_cast<SwapChain*>(user);
+    if (WindowUnseen()) return;
+    GlContext& context = self->device_->Context();
+    if (!context.Use() || !self->DrawIntoWindow(context)) return;
+    SDL_GL_SwapWindow(context.Window());
+}
+
+void SwapChain::FollowWindowSize(GlContext& context) {
+    if (platform::CoveringSwitches() == 0 || !NativeRenderSizeAsked()) return;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
+    const int showWidth = static_cast<int>(desc_.BufferDesc.Width);
+    const int showHeight = static_cast<int>(desc_.BufferDesc.Height);
+    const RenderScale scale(showWidth, showHeight,
+                            ChooseRenderSize(NativeRenderSize(windowWidth, windowHeight), showWidth, showHeight,
+                                             context.LargestSide()));
+    const RenderScale& now = context.renderScale;
+    if (scale.Width() == now.Width() && scale.Height() == now.Height()) return;
+    // All or none: a target GL has no memory for leaves every one at the old size.
+    std::vector<Texture2D*>& sized = context.backBufferSized;
+    for (size_t i = 0; i < sized.size(); ++i) {
+        if (!sized[i]->FollowRenderSize(scale.Width(), scale.Height())) {
+            for (size_t j = 0; j < i; ++j) sized[j]->FollowRenderSize(now.Width(), now.Height());
+            return;
+        }
+    }
+    context.renderScale = scale;
 }
 
 SwapChain::~SwapChain() {
+    platform::ClearRepaintHandler(this);
     if (device_->Context().Use()) filter_.Destroy(device_->Context());
     backBuffer_->ReleasePrivate();
     device_->Release();
@@ -140,6 +192,7 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (observer.call != nullptr) observer.call(device_, observer.user);
     if (!unseen) SDL_GL_SwapWindow(context.Window());
     platform::NotifyPresent();
+    if (!unseen) FollowWindowSize(context);
     context.counters = {};
     return S_OK;
 }

@@ -21,6 +21,13 @@ public:
 private:
     // Filters the back buffer into the window, fitted; false when GL refuses.
     bool DrawIntoWindow(GlContext& context);
+    // The last picture again, fitted to the window as it is now, without a
+    // new frame: the viewer's pause redraws an exposed or resized window.
+    static void Repaint(void* user);
+    // After the viewer switched the window between covering the display and
+    // not, a native render size follows the window: the back buffer and the
+    // targets of its size are drawn at the largest 4:3 area of the window.
+    void FollowWindowSize(GlContext& context);
 
     SwapChain(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, Texture2D* backBuffer);
     ~SwapChain() override;

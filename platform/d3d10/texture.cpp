@@ -1,5 +1,6 @@
 #include "d3d10/texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -89,14 +90,46 @@ HRESULT Texture2D::Create(const std::shared_ptr<GlContext>& context, const D3D10
         made->Release();
         return E_OUTOFMEMORY;
     }
+    if (levels == 1 && initialData == nullptr && context->renderScale.FollowsBackBuffer(*desc)) {
+        made->followsRenderSize_ = true;
+        context->backBufferSized.push_back(made);
+    }
     *texture = made;
     return S_OK;
+}
+
+bool Texture2D::FollowRenderSize(int glWidth, int glHeight) {
+    if (!followsRenderSize_ || (glWidth == glWidth_ && glHeight == glHeight_)) return true;
+    if (!context_->Use()) return false;
+    GlCounters* counters = &context_->counters;
+    context_->cache.BindTextureForUpload(name_);
+    const bool depth = desc_.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    const bool allocated =
+        depth ? Allocate(counters, 0, GL_DEPTH24_STENCIL8, glWidth, glHeight, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                         nullptr)
+              : Allocate(counters, 0, GL_RGBA8, glWidth, glHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (!allocated) {
+        // Back to the sides it had, so that it stays whole.
+        if (depth)
+            Allocate(counters, 0, GL_DEPTH24_STENCIL8, glWidth_, glHeight_, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                     nullptr);
+        else
+            Allocate(counters, 0, GL_RGBA8, glWidth_, glHeight_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        return false;
+    }
+    glWidth_ = glWidth;
+    glHeight_ = glHeight;
+    return true;
 }
 
 Texture2D::Texture2D(std::shared_ptr<GlContext> context, const D3D10_TEXTURE2D_DESC& desc)
     : DeviceChild(std::move(context)), desc_(desc) {}
 
 Texture2D::~Texture2D() {
+    if (followsRenderSize_) {
+        auto& sized = context_->backBufferSized;
+        sized.erase(std::remove(sized.begin(), sized.end(), this), sized.end());
+    }
     if (name_ != 0) context_->DeleteTexture(name_);
 }
 

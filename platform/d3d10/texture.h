@@ -24,6 +24,11 @@ public:
     // keeping it alive.
     std::weak_ptr<const void> Liveness() const { return alive_; }
 
+    // A target of the back buffer's size gets storage of these GL sides, its
+    // content undefined, as the render size changes. False when GL has no
+    // memory for it; the texture then keeps its old storage.
+    bool FollowRenderSize(int glWidth, int glHeight);
+
 private:
     Texture2D(std::shared_ptr<GlContext> context, const D3D10_TEXTURE2D_DESC& desc);
     ~Texture2D() override;
@@ -32,6 +37,7 @@ private:
     GLuint name_ = 0;
     int glWidth_ = 0;
     int glHeight_ = 0;
+    bool followsRenderSize_ = false;  // listed in the context's backBufferSized
     std::shared_ptr<const char> alive_ = std::make_shared<const char>();
 };
 

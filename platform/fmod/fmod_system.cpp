@@ -6,6 +6,7 @@
 #include "files/data_file.h"
 #include "fmod/audio_device.h"
 #include "fmod/mp3_decoder_quiet.h"
+#include "fmod/music_control.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -50,6 +51,18 @@ std::vector<FMOD::Sound*>& Sounds() {
 // SDL_mixer has one music stream, so one channel handle serves every play.
 // Never written: playSound hands out its address.
 FMOD::Channel musicChannel;
+
+// The viewer's pause and mute, kept here so that they also hold a stream that
+// starts later. Window thread only.
+struct MusicHold {
+    bool paused = false;
+    bool muted = false;
+    bool playing = false;  // Mix_PlayMusic succeeded
+};
+MusicHold hold;
+
+// SDL_mixer's music calls lock its audio device, which only exists once open.
+bool MixerOpen() { return SDL_WasInit(SDL_INIT_AUDIO) && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
 
 // The show does not look at what its audio calls return: a user at a
 // terminal learns once why the show is silent.
@@ -149,9 +162,33 @@ FMOD_RESULT System::playSound(Sound* sound, ChannelGroup* channelGroup, bool pau
         WarnSilent(sound->name, std::string("cannot play the file: ") + Mix_GetError());
         return FMOD_ERR_FILE_BAD;
     }
-    if (paused) Mix_PauseMusic();
+    hold.playing = true;
+    // Mix_PlayMusic set the music's volume; a mute asked for already keeps it silent.
+    if (hold.muted) Mix_VolumeMusic(0);
+    if (paused || hold.paused) Mix_PauseMusic();
     if (channel) *channel = &musicChannel;
     return FMOD_OK;
 }
 
 }  // namespace FMOD
+
+namespace platform {
+
+void PauseMusic(bool paused) {
+    hold.paused = paused;
+    if (!hold.playing || !MixerOpen()) return;
+    // SDL_mixer mixes the music a chunk at a time under the device's lock: a
+    // paused stream is not read on, and resumes at the next sample.
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
+void MuteMusic(bool muted) {
+    hold.muted = muted;
+    if (!hold.playing || !MixerOpen()) return;
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+}  // namespace platform

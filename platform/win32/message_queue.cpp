@@ -8,6 +8,8 @@
 #include <deque>
 
 #include "win32/sdl_event_mapping.h"
+#include "win32/viewer_controls.h"
+#include "win32/viewer_events.h"
 #include "win32/window_registry.h"
 
 namespace platform {
@@ -28,13 +30,23 @@ void PumpSdlEvents() {
         uint32_t windowId = 0;
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) windowId = event.key.windowID;
         else if (event.type == SDL_WINDOWEVENT) windowId = event.window.windowID;
+        else if (event.type == SDL_MOUSEMOTION) windowId = event.motion.windowID;
         else continue;
         WindowRecord* record = FindLiveWindowBySdlId(windowId);
         if (!record) continue;  // not ours, or already destroyed
+        if (TakeViewerEvent(event, record)) continue;
         MSG msg;
         if (MessageFromSdlEvent(event, record->handle, &msg)) Queue().push_back(msg);
     }
+    UpdatePointer();
 }
+
+// While the viewer has paused the show, no frame may be drawn: an empty queue
+// is waited on, as GetMessage would, until a message comes or the pause ends.
+bool HoldsFrames() { return ViewerPaused() && SDL_WasInit(SDL_INIT_VIDEO) && NewestLiveWindow() != nullptr; }
+
+// The pointer's timer needs a wake-up now and then even when nothing happens.
+constexpr int kHeldWakeMs = 50;
 
 bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     // WM_QUIT passes any range filter, as on Win32.
@@ -48,6 +60,8 @@ bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
 }  // namespace
 
 void PostToQueue(const MSG& msg) { Queue().push_back(msg); }
+
+void PumpWindowEvents() { PumpSdlEvents(); }
 
 void PurgeQueuedMessages(HWND window) {
     auto& queue = Queue();
@@ -68,6 +82,11 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
     if (it == queue.end()) {
         platform::PumpSdlEvents();
         it = find();
+        while (it == queue.end() && platform::HoldsFrames()) {
+            SDL_WaitEventTimeout(nullptr, platform::kHeldWakeMs);
+            platform::PumpSdlEvents();
+            it = find();
+        }
         if (it == queue.end()) return FALSE;
     }
     *msg = *it;

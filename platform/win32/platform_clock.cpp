@@ -23,6 +23,16 @@ SteppedClock stepped;
 
 constexpr int64_t kMonotonicFrequency = 1000000000;
 
+// The viewer's pause (Space) holds the monotonic counter: while paused it
+// reads the moment the pause began, and afterwards it runs on less the time
+// spent paused, so the show sees no gap. Window thread only.
+struct CounterHold {
+    bool held = false;
+    int64_t heldAt = 0;     // monotonic reading when the hold began
+    int64_t heldTotal = 0;  // nanoseconds spent held before the current hold
+};
+CounterHold hold;
+
 int64_t MonotonicNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -31,7 +41,10 @@ int64_t MonotonicNanoseconds() {
 
 }  // namespace
 
-void UseMonotonicClock() { stepped.active = false; }
+void UseMonotonicClock() {
+    stepped.active = false;
+    hold = {};  // only a jump forwards: the held time counts again
+}
 
 void UseSteppedClock(int64_t frequency, int64_t ticksPerPresent, int64_t start) {
     // The counter never runs backwards and counts at a positive rate.
@@ -44,6 +57,24 @@ void AdvanceSteppedClock(int64_t ticks) {
 }
 
 bool IsSteppedClock() { return stepped.active; }
+
+void HoldPerformanceCounter(bool held) { HoldPerformanceCounterAt(held, MonotonicNanoseconds()); }
+
+void HoldPerformanceCounterAt(bool held, int64_t monotonicNow) {
+    if (held == hold.held) return;
+    if (held) {
+        hold.heldAt = monotonicNow;
+    } else if (monotonicNow > hold.heldAt) {
+        hold.heldTotal += monotonicNow - hold.heldAt;
+    }
+    hold.held = held;
+}
+
+bool PerformanceCounterHeld() { return hold.held; }
+
+int64_t MonotonicCount(int64_t monotonicNow) {
+    return (hold.held ? hold.heldAt : monotonicNow) - hold.heldTotal;
+}
 
 void NotifyPresent() {
     if (stepped.active) stepped.now += stepped.ticksPerPresent;
@@ -59,6 +90,7 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
     if (!count) return FALSE;
-    count->QuadPart = platform::stepped.active ? platform::stepped.now : platform::MonotonicNanoseconds();
+    count->QuadPart =
+        platform::stepped.active ? platform::stepped.now : platform::MonotonicCount(platform::MonotonicNanoseconds());
     return TRUE;
 }

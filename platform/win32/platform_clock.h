@@ -23,4 +23,14 @@ bool IsSteppedClock();
 // Called by the swap chain after each presented frame.
 void NotifyPresent();
 
+// The viewer's pause: while held the monotonic counter stands still, and
+// once let go it goes on from where it stood, the held time left out. The
+// stepped clock, which only moves when told, is not affected.
+void HoldPerformanceCounter(bool held);
+bool PerformanceCounterHeld();
+// The same on a given monotonic reading (nanoseconds), for tests.
+void HoldPerformanceCounterAt(bool held, int64_t monotonicNow);
+// What the monotonic counter reads at that monotonic time, holds left out.
+int64_t MonotonicCount(int64_t monotonicNow);
+
 }  // namespace platform

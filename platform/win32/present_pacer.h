@@ -33,8 +33,27 @@ private:
     bool started_ = false;
 };
 
+// What a wait for a slot runs on: the monotonic clock, sleeps and the window
+// thread's events in the show, a fake clock in tests.
+struct PacerClock {
+    int64_t (*now)(void* user) = nullptr;
+    void (*sleepUntil)(void* user, int64_t until) = nullptr;
+    void (*poll)(void* user) = nullptr;  // pumps the window's events
+    void* user = nullptr;
+};
+
+// A wait sleeps at most this long before it pumps the window's events again,
+// so that a slow rate never leaves the window unanswered.
+constexpr int64_t kPacerSlice = 8000000;
+
+// Waits on `clock` until the next present's slot, in slices of at most
+// kPacerSlice with the events pumped between them, and books the present.
+void WaitForSlot(PresentPacer& pacer, const PacerClock& clock);
+
 // At most `fps` presents a second from now on; 0 takes the cap off.
 void CapPresents(double fps);
+// The cap in presents a second; 0 when presents are not capped.
+double PresentCap();
 
 // Called by the swap chain right before it swaps: sleeps until the frame's
 // slot when presents are capped, else returns at once.

@@ -39,8 +39,9 @@ bool VideoDriverAsked() {
 
 bool EnsureSdlVideo(const std::string& x11Class) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    // SDL reads the X11 class once, when video starts.
+    // SDL reads the X11 class and the Wayland app id once, when video starts.
     setenv("SDL_VIDEO_X11_WMCLASS", x11Class.c_str(), 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", x11Class.c_str(), 1);
     // Ctrl+C and kill must end the process as they would on Windows, not
     // turn into an SDL_QUIT that the show never looks at.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -16,6 +16,18 @@ namespace {
 
 int SdlSize(int size) { return (size == CW_USEDEFAULT || size < 1) ? 1 : size; }
 
+// The program's icon on the window, for a desktop's task bar and switcher.
+void SetIcon(SDL_Window* window) {
+    const platform::AppIcon& icon = platform::AppIconOf();
+    if (!icon.rgba) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba), icon.width,
+                                                              icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
@@ -25,7 +37,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     // Copy what the record needs now: the class vector may move later.
     const std::wstring classNameCopy = windowClass->name;
     const WNDPROC procedure = windowClass->procedure;
-    if (!platform::EnsureSdlVideo(platform::WideToUtf8(classNameCopy.c_str()))) return nullptr;
+    const char* appId = platform::AppId();
+    if (!platform::EnsureSdlVideo(appId ? std::string(appId) : platform::WideToUtf8(classNameCopy.c_str())))
+        return nullptr;
     platform::SetWindowGlAttributes();
 
     const bool popup = (style & WS_POPUP) != 0;
@@ -65,6 +79,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         std::fprintf(stderr, "The window could not be opened: %s\n", SDL_GetError());
         return nullptr;
     }
+    SetIcon(sdlWindow);
     if (cover) {
         if (platform::FullscreenIsAnswered(sdlWindow))
             SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -76,6 +91,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     record->sdlWindow = sdlWindow;
     record->sdlWindowId = SDL_GetWindowID(sdlWindow);
     record->visible = shown;
+    record->covering = cover;
+    if (asNormal) {
+        SDL_GetWindowPosition(sdlWindow, &record->windowedX, &record->windowedY);
+        record->windowedWidth = sdlWidth;
+        record->windowedHeight = sdlHeight;
+    }
     return record->handle;
 }
 

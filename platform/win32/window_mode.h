@@ -14,4 +14,19 @@ struct NormalWindowSize {
 void UseNormalWindows(NormalWindowSize size);
 NormalWindowSize NormalWindowRequest();
 
+// The program's own icon, rows of R, G, B, A bytes, as a Windows program has
+// one in its executable; the pixels are not copied and must stay.
+struct AppIcon {
+    int width = 0;
+    int height = 0;
+    const unsigned char* rgba = nullptr;
+};
+
+// The program's name for the desktop (X11 class, Wayland app id), matching
+// its desktop entry, and the icon every window carries. Set before the first
+// window; without it the X11 class is the first window class's name.
+void UseAppIdentity(const char* appId, const AppIcon& icon);
+const char* AppId();        // null when not set
+const AppIcon& AppIconOf();  // 0 x 0 when not set
+
 }  // namespace platform

@@ -24,6 +24,9 @@ struct WindowRecord {
     SDL_Window* sdlWindow = nullptr;  // kept until process exit, even once dead
     uint32_t sdlWindowId = 0;
     bool visible = false;
+    bool covering = false;  // placed over the whole display (a popup after a display mode change)
+    // Where a normal window was before it covered the display; 0 x 0: never was one.
+    int windowedX = 0, windowedY = 0, windowedWidth = 0, windowedHeight = 0;
     bool destroying = false;  // WM_DESTROY is on its way
     bool alive = true;
 };

@@ -16,6 +16,7 @@
 #include "tests/support/sanitizer.h"
 #include "tests/support/scoped_env.h"
 #include "win32/sdl_window.h"
+#include "win32/viewer_controls.h"
 
 namespace d3d10test {
 namespace {
@@ -234,6 +235,59 @@ TEST_F(ScaledDeviceTest, NativeIsTheFourByThreeAreaOfTheWindowsDisplay) {
     EXPECT_EQ((std::array<int, 2>{BackBuffer()->GlWidth(), BackBuffer()->GlHeight()}),
               (std::array<int, 2>{native.width, native.height}))
         << "display " << mode.w << "x" << mode.h;
+}
+
+// F11 (the viewer's switch) takes the window from 800 x 600 to the whole
+// display and back: from then on a native render size follows the window,
+// the back buffer and the depth buffer with it, at the present after the
+// window changed. The window is left as it was, 800 x 600.
+TEST_F(ScaledDeviceTest, NativeFollowsTheWindowOnceTheViewerSwitchesIt) {
+    showtest::ScopedEnv env("SHOW_RENDER_SIZE");
+    env.Set("native");
+    ASSERT_NO_FATAL_FAILURE(MakeAt({}));
+    SDL_Window* window = platform::SdlWindowFromHwnd(d3d10test::TestWindow());
+    ASSERT_NE(window, nullptr);
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    const RenderSize onDisplay = d3d10gl::NativeRenderSize(display.w, display.h);
+    ASSERT_NE(onDisplay, (RenderSize{800, 600})) << "the display must differ from the window for this test";
+    platform::UseViewerControls(true);
+    auto pressF11 = [&] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(window);
+        event.key.keysym.sym = SDLK_F11;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    };
+    auto sizes = [&] {
+        return std::array<int, 4>{BackBuffer()->GlWidth(), BackBuffer()->GlHeight(), GlSize(depthBuffer)[0],
+                                  GlSize(depthBuffer)[1]};
+    };
+    const std::array<int, 4> atDisplay{onDisplay.width, onDisplay.height, onDisplay.width, onDisplay.height};
+    const std::array<int, 4> atWindow{800, 600, 800, 600};
+    EXPECT_EQ(sizes(), atDisplay) << "native starts from the display";
+    const std::array<int, 4> expected[] = {atDisplay, atWindow, atDisplay, atWindow};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NO_FATAL_FAILURE(pressF11());
+        ASSERT_EQ(swapChain->Present(0, 0), S_OK);
+        EXPECT_EQ(sizes(), expected[i]);
+        // Drawn at the new size, as the show draws a frame: the full quad
+        // reaches every corner of the larger or smaller targets.
+        ClearColor(0, 0, 0, 1);
+        device->ClearDepthStencilView(depthView, D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL, 1.0f, 0);
+        DrawQuad(0.5f, 1, 0, 0);
+        EXPECT_EQ(Pixel(0, 0), (Rgba{255, 0, 0, 255}));
+        EXPECT_EQ(Pixel(expected[i][0] - 1, expected[i][1] - 1), (Rgba{255, 0, 0, 255}));
+    }
+    platform::UseViewerControls(false);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
 }
 
 TEST_F(ScaledDeviceTest, ViewportsAreScaledOnScaledTargetsAndReadBackAsSet) {

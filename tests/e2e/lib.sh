@@ -19,6 +19,9 @@
 #   e2e_play_on_disk_audio      runs the show under Xvfb, audio into $E2E_TMP/audio.raw,
 #                               for 8 s after its window shows
 #   e2e_expect_quiet_on_disk_audio  fails if the show, not SDL's disk driver, wrote to stderr
+#   e2e_start_window_manager    runs evilwm on the private X server until the test ends
+#   e2e_pointer_shown           true when the pointer shows a visible cursor (XFixes)
+#   e2e_swap_count              how many swaps the log holds so far
 # Everything started here is stopped on exit.
 
 set -uo pipefail
@@ -29,7 +32,13 @@ SHOW_PID=""
 SHOW_RC=""
 E2E_ELAPSED=""
 
+E2E_WM_PID=""
+
 e2e_cleanup() {
+  if [ -n "$E2E_WM_PID" ] && kill -0 "$E2E_WM_PID" 2>/dev/null; then
+    kill "$E2E_WM_PID" 2>/dev/null
+    wait "$E2E_WM_PID" 2>/dev/null
+  fi
   if [ -n "$SHOW_PID" ] && kill -0 "$SHOW_PID" 2>/dev/null; then
     kill "$SHOW_PID" 2>/dev/null
     wait "$SHOW_PID" 2>/dev/null
@@ -207,7 +216,7 @@ e2e_run_to_end() {
   e2e_start_xvfb
   local started=$SECONDS
   e2e_start_show
-  e2e_wait_window firstwindow >/dev/null || exit 1
+  e2e_wait_window show >/dev/null || exit 1
   e2e_wait_exit 300
   E2E_ELAPSED=$((SECONDS - started))
   [ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC"
@@ -218,7 +227,7 @@ e2e_play_on_disk_audio() {
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
   e2e_start_xvfb
   e2e_start_show
-  e2e_wait_window firstwindow >/dev/null || exit 1
+  e2e_wait_window show >/dev/null || exit 1
   sleep 8
 }
 
@@ -226,4 +235,42 @@ e2e_expect_quiet_on_disk_audio() {
   # SDL's disk driver announces itself; anything else would be the show's.
   grep -v -e "SDL disk i/o audio driver" -e "Writing to file \[" "$E2E_TMP/show.err" | grep -q . &&
     e2e_fail "the show wrote to stderr"
+}
+
+e2e_start_window_manager() {
+  # evilwm is small and EWMH-aware; "fixed" is in xfonts-base.
+  evilwm -fn fixed >"$E2E_TMP/wm.log" 2>&1 &
+  E2E_WM_PID=$!
+  _e2e_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  e2e_poll 10 _e2e_wm_ready || { cat "$E2E_TMP/wm.log" >&2; e2e_fail "evilwm did not start"; }
+}
+
+# The cursor the server shows where the pointer is: SDL's hidden one has no opaque pixel.
+e2e_pointer_shown() {
+  python3 - <<'PY'
+import ctypes, os, sys
+
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+x = ctypes.CDLL("libX11.so.6")  # by soname: find_library would run ldconfig each time
+fixes = ctypes.CDLL("libXfixes.so.3")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+fixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(os.environ["DISPLAY"].encode())
+image = fixes.XFixesGetCursorImage(display) if display else None
+if not image:
+    sys.exit(2)
+image = image.contents
+sys.exit(0 if any(image.pixels[i] >> 24 for i in range(image.width * image.height)) else 1)
+PY
+}
+
+e2e_swap_count() {
+  if [ -f "$E2E_TMP/swaps" ]; then wc -l <"$E2E_TMP/swaps"; else echo 0; fi
 }

@@ -10,7 +10,7 @@ running() { ps -o stat= -p "$*" 2>/dev/null | grep -qv '^Z'; }
 
 gone_within_a_second() {
   _e2e_box_gone() {
-    ! e2e_window_titled "Really?" >/dev/null && ! e2e_window_of_class firstwindow >/dev/null && ! running "$@"
+    ! e2e_window_titled "Really?" >/dev/null && ! e2e_window_of_class show >/dev/null && ! running "$@"
   }
   local i
   for i in 1 2 3 4 5; do
@@ -24,7 +24,7 @@ for sig in TERM INT HUP; do
   # A shell starts background jobs with SIGINT ignored; a terminal's show has it.
   (cd "$BIN_DIR" && exec env --default-signal=INT,TERM,HUP ./show) >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err" &
   SHOW_PID=$!
-  window=$(e2e_wait_window firstwindow) || exit 1
+  window=$(e2e_wait_window show) || exit 1
   e2e_focus_and_key "$window" Escape
   e2e_wait_title "Really?" >/dev/null || exit 1
   box_pids=$(ps -o pid= --ppid "$SHOW_PID" | tr -d ' ')

@@ -98,7 +98,7 @@ for row in "${cases[@]}"; do
     took=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
   else
     # Running: its window, then every line it is to write, then one more second.
-    e2e_wait_window firstwindow >/dev/null || exit 1
+    e2e_wait_window show >/dev/null || exit 1
     _have_lines() { [ "$(lines_of "$E2E_TMP/show.err" | wc -l)" -ge "${#expected[@]}" ]; }
     e2e_poll "$limit" _have_lines || e2e_fail "$name: not all of its lines within $limit s"
     took=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_xvfb
 e2e_start_show
-window=$(e2e_wait_window firstwindow) || exit 1
+window=$(e2e_wait_window show) || exit 1
 
 e2e_focus_and_key "$window" Escape
 box=$(e2e_wait_title "Really?") || exit 1

@@ -49,7 +49,7 @@ for way in option variable default; do
     variable) SHOW_FPS=60 e2e_start_show ;;
     default) e2e_start_show ;;
   esac
-  window=$(e2e_wait_window firstwindow) || exit 1
+  window=$(e2e_wait_window show) || exit 1
   sleep 5
   kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show ended by itself"
   check_swaps "$way" || e2e_fail "presents not capped at 60 a second"

@@ -43,7 +43,7 @@ MANWIDTH=80 man -l "$prefix/share/man/man6/show.6.gz" 2>/dev/null | grep -q -- "
 e2e_start_xvfb
 (cd / && PATH="$prefix/bin:$PATH" exec $exec_line) >"$E2E_TMP/show.out" 2>"$E2E_TMP/show.err" &
 SHOW_PID=$!
-window=$(e2e_wait_window firstwindow) || exit 1
+window=$(e2e_wait_window show) || exit 1
 sleep 4
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the installed show stopped"
 e2e_screenshot "$window" "$E2E_TMP/shot.png"

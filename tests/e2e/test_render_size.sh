@@ -11,7 +11,7 @@ e2e_start_xvfb
 
 export SHOW_RENDER_SIZE=801x600
 e2e_start_show
-window=$(e2e_wait_window firstwindow) || exit 1
+window=$(e2e_wait_window show) || exit 1
 sleep 1
 peak=$(awk '/^VmPeak:/ { print $2 }' "/proc/$SHOW_PID/status")
 [ -n "$peak" ] || e2e_fail "no VmPeak of the running show"

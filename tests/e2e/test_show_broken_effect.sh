@@ -11,7 +11,7 @@ sed 's/return output;/return outptu;/' "$BIN_DIR/Effects.fx" >"$copy/Effects.fx"
 BIN_DIR="$copy"
 e2e_start_xvfb
 e2e_start_show
-e2e_wait_window firstwindow >/dev/null || exit 1
+e2e_wait_window show >/dev/null || exit 1
 
 # The compiler's box has no caption, so it shows the default one. The stage's
 # box, also "Error", may even get the same window id: it is known to be up

@@ -9,7 +9,7 @@ for f in Effects.fx 1.mp3 chinito.jpg c1.jpg w8.jpg f1.jpg f2.jpg f3.jpg f4.jpg 
 done
 e2e_start_xvfb
 e2e_start_show
-window=$(e2e_wait_window firstwindow) || exit 1
+window=$(e2e_wait_window show) || exit 1
 # The clock starts once the scene is loaded, a moment after the window shows.
 start=$SECONDS
 

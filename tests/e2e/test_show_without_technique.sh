@@ -11,7 +11,7 @@ sed 's/^technique10 Tech$/technique10 Other/' "$BIN_DIR/Effects.fx" >"$copy/Effe
 BIN_DIR="$copy"
 e2e_start_xvfb
 e2e_start_show
-window=$(e2e_wait_window firstwindow) || exit 1
+window=$(e2e_wait_window show) || exit 1
 sleep 2
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show stopped by itself"
 e2e_quit_with_yes "$window"

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_xvfb
 e2e_start_show
-window=$(e2e_wait_window firstwindow) || exit 1
+window=$(e2e_wait_window show) || exit 1
 e2e_close_window "$window"
 e2e_wait_exit 60
 [ "$SHOW_RC" -eq 0 ] || e2e_fail "exit code $SHOW_RC after the window closed"

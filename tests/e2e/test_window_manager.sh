@@ -24,7 +24,7 @@ _wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window
 e2e_poll 10 _wm_ready || { cat "$E2E_TMP/wm.log" >&2; e2e_fail "evilwm did not start"; }
 
 e2e_start_show
-window=$(e2e_wait_window firstwindow) || exit 1
+window=$(e2e_wait_window show) || exit 1
 _covers() {
   geometry=$(xwininfo -id "$window")
   for expected in "Absolute upper-left X:  0" "Absolute upper-left Y:  0" "Width: 1024" "Height: 768" \

@@ -19,7 +19,7 @@ for row in "${cases[@]}"; do
   # shellcheck disable=SC2086  # the arguments split on spaces on purpose
   e2e_start_show $args
   [ -n "$environment" ] && unset "${environment%%=*}"
-  window=$(e2e_wait_window firstwindow) || exit 1
+  window=$(e2e_wait_window show) || exit 1
   _e2e_sized() {
     geometry=$(xwininfo -id "$window")
     grep -q "Width: ${size%x*}$" <<<"$geometry" && grep -q "Height: ${size#*x}$" <<<"$geometry" &&

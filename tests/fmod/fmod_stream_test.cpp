@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fmod/fmod.hpp"
+#include "fmod/music_control.h"
 
 namespace fs = std::filesystem;
 
@@ -151,6 +152,43 @@ TEST_F(FmodStream, PausedPlayStartsPaused) {
     ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
     ASSERT_EQ(system->playSound(sound, nullptr, true, nullptr), FMOD_OK);
     EXPECT_EQ(Mix_PausedMusic(), 1);
+}
+
+// The viewer's pause holds a 0.2 s tone past its end, and it plays out once
+// let go; mute silences it without stopping it. Both hold a stream that starts later.
+TEST_F(FmodStream, ViewerPauseHoldsTheStreamAndMuteSilencesIt) {
+    ASSERT_TRUE(haveTone) << "ffmpeg could not make the test tone";
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    auto waitForEnd = [](int seconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (Mix_PlayingMusic() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+
+    platform::PauseMusic(true);
+    platform::MuteMusic(true);
+    ASSERT_EQ(system->playSound(sound, nullptr, false, nullptr), FMOD_OK);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "a pause asked for before the music holds it";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0) << "a mute asked for before the music keeps it silent";
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "a paused tone of 0.2 s still plays after 0.6 s";
+
+    platform::MuteMusic(false);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    platform::PauseMusic(false);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    waitForEnd(20);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "let go, the tone plays out";
+
+    ASSERT_EQ(system->playSound(sound, nullptr, false, nullptr), FMOD_OK);
+    platform::MuteMusic(true);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0) << "muted, the music goes on";
+    waitForEnd(20);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    platform::MuteMusic(false);
 }
 
 // A fresh process, so that no earlier test has opened the audio device already.

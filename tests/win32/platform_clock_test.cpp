@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "win32/platform_clock.h"
@@ -72,6 +73,52 @@ TEST_F(ClockTest, SteppedClockNeverRunsBackwardsOrStops) {
 TEST_F(ClockTest, NullOutputIsRefused) {
     EXPECT_FALSE(QueryPerformanceCounter(nullptr));
     EXPECT_FALSE(QueryPerformanceFrequency(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClockHold, AHeldCounterStandsStillAndGoesOnFromWhereItStood) {
+    platform::UseMonotonicClock();
+    const int64_t s = 1000000000;
+    EXPECT_EQ(platform::MonotonicCount(5 * s), 5 * s);
+    platform::HoldPerformanceCounterAt(true, 5 * s);
+    EXPECT_TRUE(platform::PerformanceCounterHeld());
+    EXPECT_EQ(platform::MonotonicCount(5 * s + 1), 5 * s);
+    EXPECT_EQ(platform::MonotonicCount(65 * s), 5 * s) << "a minute held reads the same";
+    platform::HoldPerformanceCounterAt(true, 70 * s);  // held again: no change
+    platform::HoldPerformanceCounterAt(false, 65 * s);
+    EXPECT_FALSE(platform::PerformanceCounterHeld());
+    EXPECT_EQ(platform::MonotonicCount(65 * s), 5 * s) << "let go, it goes on from where it stood";
+    EXPECT_EQ(platform::MonotonicCount(66 * s), 6 * s);
+    platform::HoldPerformanceCounterAt(true, 70 * s);
+    platform::HoldPerformanceCounterAt(false, 71 * s);
+    EXPECT_EQ(platform::MonotonicCount(72 * s), 11 * s) << "holds add up";
+    platform::UseMonotonicClock();
+    EXPECT_EQ(platform::MonotonicCount(72 * s), 72 * s);
+}
+
+TEST(ClockHold, QueryPerformanceCounterDoesNotAdvanceWhileHeld) {
+    platform::UseMonotonicClock();
+    platform::HoldPerformanceCounter(true);
+    LARGE_INTEGER first, second;
+    ASSERT_TRUE(QueryPerformanceCounter(&first));
+    SDL_Delay(20);
+    ASSERT_TRUE(QueryPerformanceCounter(&second));
+    EXPECT_EQ(first.QuadPart, second.QuadPart);
+    platform::HoldPerformanceCounter(false);
+    SDL_Delay(5);
+    ASSERT_TRUE(QueryPerformanceCounter(&second));
+    EXPECT_GT(second.QuadPart, first.QuadPart);
+    EXPECT_LT(second.QuadPart - first.QuadPart, 15000000) << "the 20 ms held are left out";
+    // The stepped clock of captures moves by presents only, held or not.
+    platform::UseSteppedClock(60, 1, 0);
+    platform::HoldPerformanceCounter(true);
+    platform::NotifyPresent();
+    ASSERT_TRUE(QueryPerformanceCounter(&second));
+    EXPECT_EQ(second.QuadPart, 1);
+    platform::UseMonotonicClock();
 }
 
 }  // namespace

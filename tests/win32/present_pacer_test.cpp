@@ -102,3 +102,91 @@ TEST(PresentPacerTest, ThePeriodFollowsTheRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock that moves only by the waits: sleeps end `overslept` late, and
+// each poll of the window's events costs `pollCost`.
+struct FakeClock {
+    int64_t now = 0;
+    int64_t overslept = 0;
+    int64_t pollCost = 0;
+    std::vector<int64_t> sleeps;  // how long each sleep was asked to be
+    std::vector<int64_t> polls;   // when the events were pumped
+
+    platform::PacerClock Clock() {
+        return {[](void* u) { return static_cast<FakeClock*>(u)->now; },
+                [](void* u, int64_t until) {
+                    auto* c = static_cast<FakeClock*>(u);
+                    c->sleeps.push_back(until - c->now);
+                    if (until > c->now) c->now = until + c->overslept;
+                },
+                [](void* u) {
+                    auto* c = static_cast<FakeClock*>(u);
+                    c->polls.push_back(c->now);
+                    c->now += c->pollCost;
+                },
+                this};
+    }
+};
+
+TEST(PresentPacerWait, ASlowRateWaitsInShortSlicesWithTheEventsPumped) {
+    // One present a second: the wait is cut into slices, and between them
+    // the window's events are pumped, so the window answers all along.
+    const struct {
+        double fps;
+        int64_t pollCost;
+    } cases[] = {{1, 0}, {1, 300000}, {10, 0}, {60, 0}, {60, 2 * kMs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " fps, polls of " << c.pollCost << " ns");
+        PresentPacer pacer(c.fps);
+        FakeClock clock;
+        clock.pollCost = c.pollCost;
+        const platform::PacerClock wait = clock.Clock();
+        platform::WaitForSlot(pacer, wait);  // the first goes at once
+        EXPECT_EQ(clock.now, 0);
+        EXPECT_TRUE(clock.sleeps.empty());
+        clock.now = 3 * kMs;  // drawing the next frame took 3 ms
+        platform::WaitForSlot(pacer, wait);
+        EXPECT_EQ(clock.now, pacer.Period()) << "the present goes at its slot, not later";
+        for (int64_t sleep : clock.sleeps) EXPECT_LE(sleep, platform::kPacerSlice);
+        EXPECT_EQ(clock.polls.size(), clock.sleeps.size() - 1) << "between slices, none after the last";
+        for (size_t i = 1; i < clock.polls.size(); ++i)
+            EXPECT_LE(clock.polls[i] - clock.polls[i - 1], platform::kPacerSlice + c.pollCost);
+        if (c.fps == 1) {
+            EXPECT_GE(clock.polls.size(), 100u);
+        }
+    }
+}
+
+TEST(PresentPacerWait, SlicedWaitsKeepTheGapsOfTheSchedule) {
+    // Many presents through the sliced wait: a period apart, however the
+    // slices and polls fall, and a sleep 0.5 ms late is forgiven as before.
+    for (const int64_t overslept : {int64_t{0}, kMs / 2}) {
+        SCOPED_TRACE(overslept);
+        PresentPacer pacer(60);
+        FakeClock clock;
+        clock.overslept = overslept;
+        const platform::PacerClock wait = clock.Clock();
+        std::vector<int64_t> went;
+        for (int i = 0; i < 120; ++i) {
+            clock.now += kMs;  // a fast frame
+            platform::WaitForSlot(pacer, wait);
+            went.push_back(clock.now);
+        }
+        for (size_t i = 1; i < went.size(); ++i) {
+            ASSERT_GE(went[i] - went[i - 1], pacer.Period() - overslept) << i;
+            ASSERT_LE(went[i] - went[i - 1], pacer.Period() + overslept) << i;
+        }
+        EXPECT_NEAR(static_cast<double>(went.back() - went.front()), 119.0 * pacer.Period(), overslept + 1.0);
+    }
+}
+
+TEST(PresentPacerWait, TheCapIsReadBack) {
+    platform::CapPresents(60);
+    EXPECT_EQ(platform::PresentCap(), 60);
+    platform::CapPresents(0);
+    EXPECT_EQ(platform::PresentCap(), 0);
+}
+
+}  // namespace
