@@ -1,3 +1,4 @@
+#include <chrono>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,7 @@ TEST(ClockHold, QueryPerformanceCounterDoesNotAdvanceWhileHeld) {
     platform::UseMonotonicClock();
     platform::HoldPerformanceCounter(true);
     LARGE_INTEGER first, second;
+    const auto realStart = std::chrono::steady_clock::now();
     ASSERT_TRUE(QueryPerformanceCounter(&first));
     SDL_Delay(20);
     ASSERT_TRUE(QueryPerformanceCounter(&second));
@@ -110,8 +112,11 @@ TEST(ClockHold, QueryPerformanceCounterDoesNotAdvanceWhileHeld) {
     platform::HoldPerformanceCounter(false);
     SDL_Delay(5);
     ASSERT_TRUE(QueryPerformanceCounter(&second));
+    const auto realNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - realStart).count();
     EXPECT_GT(second.QuadPart, first.QuadPart);
-    EXPECT_LT(second.QuadPart - first.QuadPart, 15000000) << "the 20 ms held are left out";
+    // Whatever a loaded machine adds, the counter stays at least the 20 ms held behind the real clock.
+    EXPECT_LE(second.QuadPart - first.QuadPart, realNs - 20000000 + 1000000) << "the 20 ms held are left out";
     // The stepped clock of captures moves by presents only, held or not.
     platform::UseSteppedClock(60, 1, 0);
     platform::HoldPerformanceCounter(true);
