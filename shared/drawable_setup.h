@@ -7,7 +7,9 @@
 #include "d3d10/d3d10.h"
 
 // Compiles Effects.fx for `device` into `effect`. On failure the compiler's
-// text, if any, is shown in a box without a caption; returns false.
+// text, if any, is shown in a box without a caption; returns false. An effect
+// that compiles but lacks the technique "Tech" (or its passes), the matrix
+// "WVP" or the texture "DiffuseMap" fails too, its box naming what is missing.
 bool CreateObjectEffect(ID3D10Device* device, ID3D10Effect** effect);
 
 // Solid, back faces culled, depth clipping off; only the winding differs.

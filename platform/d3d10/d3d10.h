@@ -10,9 +10,11 @@
 //     usage; Map with WRITE_DISCARD (never waits: storage is renamed) and
 //     WRITE_NO_OVERWRITE; staging buffers in CPU memory, mapped to read and
 //     write.
-//   - 2D textures of R8G8B8A8_UNORM with any mip count, D24_UNORM_S8_UINT
-//     depth-stencil textures of one level; render-target, depth-stencil and
-//     shader-resource views of them.
+//   - 2D textures and texture arrays of R8G8B8A8_UNORM with any mip count,
+//     D24_UNORM_S8_UINT and D32_FLOAT depth textures and arrays with any mip
+//     count; render-target and depth-stencil views of one mip level and a
+//     range of slices, shader-resource views of a whole 2D texture; a texture
+//     of one level and one slice is also an IDXGISurface.
 //   - Input layouts of float, R8G8B8A8_UNORM and R32_UINT elements, matched
 //     by semantic against a pass's input signature.
 //   - Blend and rasterizer states, viewports, the input-assembler bindings,
@@ -21,11 +23,11 @@
 // What it refuses with E_NOTIMPL (valid Direct3D 10, not made here):
 //   - multisampling (2, 4 or 8 samples);
 //   - staging textures; buffers bound as shader resources or stream output;
-//   - texture formats other than R8G8B8A8_UNORM and D24_UNORM_S8_UINT among
-//     those declared here and the other depth formats (D32_FLOAT...);
-//   - texture arrays, dynamic or misc-flagged textures, depth-stencil
-//     textures with mips or initial data;
-//   - views of a mip level other than 0, or of part of the chain.
+//   - texture formats other than R8G8B8A8_UNORM, D24_UNORM_S8_UINT and
+//     D32_FLOAT among those declared here and the other depth formats;
+//   - texture arrays with initial data, dynamic or misc-flagged textures,
+//     depth-stencil textures with initial data;
+//   - shader-resource views of texture arrays or of part of the chain.
 // Bad descriptions get E_INVALIDARG; neither refusal creates anything.
 #pragma once
 
@@ -72,6 +74,7 @@ inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x
 inline constexpr IID IID_ID3D10Texture2D = {0x9B7E4C04, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
 inline constexpr IID IID_ID3D10Buffer = {0x9B7E4C02, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
 inline constexpr IID IID_ID3D10Resource = {0x9B7E4C01, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
+inline constexpr IID IID_IDXGISurface = {0xCAFCB56C, 0x6AC3, 0x4889, {0xBF, 0x47, 0x9E, 0x23, 0xBB, 0xD2, 0x60, 0xEC}};
 
 class IUnknown {
 public:
@@ -214,16 +217,19 @@ enum D3D10_RESOURCE_DIMENSION : UINT {
 enum D3D10_SRV_DIMENSION : UINT {
     D3D10_SRV_DIMENSION_UNKNOWN = 0,
     D3D10_SRV_DIMENSION_TEXTURE2D = 4,
+    D3D10_SRV_DIMENSION_TEXTURE2DARRAY = 5,
 };
 
 enum D3D10_RTV_DIMENSION : UINT {
     D3D10_RTV_DIMENSION_UNKNOWN = 0,
     D3D10_RTV_DIMENSION_TEXTURE2D = 4,
+    D3D10_RTV_DIMENSION_TEXTURE2DARRAY = 5,
 };
 
 enum D3D10_DSV_DIMENSION : UINT {
     D3D10_DSV_DIMENSION_UNKNOWN = 0,
     D3D10_DSV_DIMENSION_TEXTURE2D = 3,
+    D3D10_DSV_DIMENSION_TEXTURE2DARRAY = 4,
 };
 
 enum DXGI_MODE_SCANLINE_ORDER : UINT {
@@ -315,30 +321,65 @@ struct D3D10_TEX2D_SRV {
     UINT MipLevels;
 };
 
+struct D3D10_TEX2D_ARRAY_SRV {
+    UINT MostDetailedMip;
+    UINT MipLevels;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+};
+
 struct D3D10_SHADER_RESOURCE_VIEW_DESC {
     DXGI_FORMAT Format;
     D3D10_SRV_DIMENSION ViewDimension;
-    D3D10_TEX2D_SRV Texture2D;
+    union {
+        D3D10_TEX2D_SRV Texture2D;
+        D3D10_TEX2D_ARRAY_SRV Texture2DArray;
+    };
 };
 
 struct D3D10_TEX2D_RTV {
     UINT MipSlice;
 };
 
+struct D3D10_TEX2D_ARRAY_RTV {
+    UINT MipSlice;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+};
+
 struct D3D10_RENDER_TARGET_VIEW_DESC {
     DXGI_FORMAT Format;
     D3D10_RTV_DIMENSION ViewDimension;
-    D3D10_TEX2D_RTV Texture2D;
+    union {
+        D3D10_TEX2D_RTV Texture2D;
+        D3D10_TEX2D_ARRAY_RTV Texture2DArray;
+    };
 };
 
 struct D3D10_TEX2D_DSV {
     UINT MipSlice;
 };
 
+struct D3D10_TEX2D_ARRAY_DSV {
+    UINT MipSlice;
+    UINT FirstArraySlice;
+    UINT ArraySize;
+};
+
 struct D3D10_DEPTH_STENCIL_VIEW_DESC {
     DXGI_FORMAT Format;
     D3D10_DSV_DIMENSION ViewDimension;
-    D3D10_TEX2D_DSV Texture2D;
+    union {
+        D3D10_TEX2D_DSV Texture2D;
+        D3D10_TEX2D_ARRAY_DSV Texture2DArray;
+    };
+};
+
+struct DXGI_SURFACE_DESC {
+    UINT Width;
+    UINT Height;
+    DXGI_FORMAT Format;
+    DXGI_SAMPLE_DESC SampleDesc;
 };
 
 struct D3D10_VIEWPORT {
@@ -484,6 +525,13 @@ public:
 };
 
 class IDXGIAdapter;
+
+// What DXGI sees of a 2D texture of one mip level and one slice, asked for
+// with QueryInterface(IID_IDXGISurface).
+class IDXGISurface : public IUnknown {
+public:
+    virtual HRESULT GetDesc(DXGI_SURFACE_DESC* desc) = 0;
+};
 
 class IDXGISwapChain : public IUnknown {
 public:

@@ -20,6 +20,15 @@ struct D3D10_PASS_DESC {
     FLOAT BlendFactor[4];
 };
 
+struct D3D10_EFFECT_VARIABLE_DESC {
+    LPCSTR Name;
+    LPCSTR Semantic;
+    UINT Flags;
+    UINT Annotations;
+    UINT BufferOffset;
+    UINT ExplicitBindPoint;
+};
+
 struct D3D10_EFFECT_DESC {
     BOOL IsChildEffect;
     UINT ConstantBuffers;
@@ -56,6 +65,7 @@ class ID3D10EffectShaderResourceVariable;
 class ID3D10EffectVariable {
 public:
     virtual BOOL IsValid() = 0;
+    virtual HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) = 0;
     virtual ID3D10EffectMatrixVariable* AsMatrix() = 0;
     virtual ID3D10EffectShaderResourceVariable* AsShaderResource() = 0;
 
@@ -83,6 +93,7 @@ public:
     virtual HRESULT GetDesc(D3D10_EFFECT_DESC* desc) = 0;
     virtual ID3D10EffectTechnique* GetTechniqueByName(LPCSTR name) = 0;
     virtual ID3D10EffectTechnique* GetTechniqueByIndex(UINT index) = 0;
+    virtual ID3D10EffectVariable* GetVariableByIndex(UINT index) = 0;
     virtual ID3D10EffectVariable* GetVariableByName(LPCSTR name) = 0;
 };
 

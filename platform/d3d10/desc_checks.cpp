@@ -118,7 +118,8 @@ HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESO
     if (bind & ~kKnownBindFlags) return E_INVALIDARG;
     if (bind & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER))
         return E_INVALIDARG;
-    bool madeHere = desc->Format == DXGI_FORMAT_R8G8B8A8_UNORM || desc->Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    bool madeHere = desc->Format == DXGI_FORMAT_R8G8B8A8_UNORM || desc->Format == DXGI_FORMAT_D24_UNORM_S8_UINT ||
+                    desc->Format == DXGI_FORMAT_D32_FLOAT;
     if (IsDepthFormat(desc->Format)) {
         // A depth format is sampled only through a typeless one.
         if (bind != D3D10_BIND_DEPTH_STENCIL) return E_INVALIDARG;
@@ -138,10 +139,11 @@ HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESO
         }
     }
     // Valid for D3D10, not made by this layer.
-    if (!madeHere || FAILED(samples) || desc->ArraySize != 1) return E_NOTIMPL;
+    if (!madeHere || FAILED(samples)) return E_NOTIMPL;
+    if (desc->ArraySize != 1 && initialData != nullptr) return E_NOTIMPL;
     if (desc->Usage == D3D10_USAGE_DYNAMIC || desc->Usage == D3D10_USAGE_STAGING || desc->MiscFlags != 0)
         return E_NOTIMPL;
-    if (desc->Format == DXGI_FORMAT_D24_UNORM_S8_UINT && (levels != 1 || initialData != nullptr)) return E_NOTIMPL;
+    if (IsDepthFormat(desc->Format) && initialData != nullptr) return E_NOTIMPL;
     *mipLevels = levels;
     return S_OK;
 }

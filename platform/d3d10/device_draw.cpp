@@ -32,11 +32,17 @@ void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT col
     GLint drawBuffer = 0;
     auto first = bound_.renderTargets.begin();
     auto bound = std::find(first, first + bound_.renderTargetCount, target);
-    if (bound != first + bound_.renderTargetCount && ApplyTargets(bound_)) {
+    if (target->Slices() == 1 && bound != first + bound_.renderTargetCount && ApplyTargets(bound_)) {
         drawBuffer = static_cast<GLint>(bound - first);
     } else {
-        GLuint texture = target->TextureName();
-        if (!context_->colorScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, &texture, 1, 0)) return;
+        // Every slice of the view, one at a time.
+        for (UINT slice = 0; slice < target->Slices(); ++slice) {
+            const GlAttachment attachment = target->Attachment(slice);
+            if (!context_->colorScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, &attachment, 1, GlAttachment{})) return;
+            cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
+            GL_CALL(&context_->counters, glClearBufferfv(GL_COLOR, 0, color));
+        }
+        return;
     }
     // Clears ignore the blend state's write mask in D3D; GL's does not.
     cache.SetColorMask(drawBuffer, D3D10_COLOR_WRITE_ENABLE_ALL);
@@ -51,19 +57,24 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
     FlushDraws();
     if (!context_->Use()) return;
     GlStateCache& cache = context_->cache;
-    bool bound = target == bound_.depthStencil && ApplyTargets(bound_);
-    if (!bound && !context_->depthScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, nullptr, 0, target->TextureName()))
-        return;
+    // A format without stencil has none to clear.
+    if (!target->Texture()->HasStencil()) clearStencil = false;
+    if (!(clearDepth || clearStencil)) return;
+    bool bound = target->Slices() == 1 && target == bound_.depthStencil && ApplyTargets(bound_);
     GlCounters* counters = &context_->counters;
-    if (clearDepth) cache.SetDepthMask(true);
-    if (clearStencil) cache.SetStencilWriteMask(0xff);
-    if (clearDepth && clearStencil) {
-        GL_CALL(counters, glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil));
-    } else if (clearDepth) {
-        GL_CALL(counters, glClearBufferfv(GL_DEPTH, 0, &depth));
-    } else {
-        GLint value = stencil;
-        GL_CALL(counters, glClearBufferiv(GL_STENCIL, 0, &value));
+    for (UINT slice = 0; slice < target->Slices(); ++slice) {
+        if (!bound && !context_->depthScratch.Attach(cache, GL_DRAW_FRAMEBUFFER, nullptr, 0, target->Attachment(slice)))
+            return;
+        if (clearDepth) cache.SetDepthMask(true);
+        if (clearStencil) cache.SetStencilWriteMask(0xff);
+        if (clearDepth && clearStencil) {
+            GL_CALL(counters, glClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil));
+        } else if (clearDepth) {
+            GL_CALL(counters, glClearBufferfv(GL_DEPTH, 0, &depth));
+        } else {
+            GLint value = stencil;
+            GL_CALL(counters, glClearBufferiv(GL_STENCIL, 0, &value));
+        }
     }
 }
 
@@ -127,10 +138,10 @@ bool Device::PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff) 
 
 bool Device::ApplyTargets(const DrawBindings& state) {
     if (state.renderTargetCount == 0 && state.depthStencil == nullptr) return false;
-    GLuint colors[kTargets] = {};
+    GlAttachment colors[kTargets] = {};
     for (UINT i = 0; i < state.renderTargetCount; ++i)
-        colors[i] = state.renderTargets[i] != nullptr ? state.renderTargets[i]->TextureName() : 0;
-    GLuint depth = state.depthStencil != nullptr ? state.depthStencil->TextureName() : 0;
+        if (state.renderTargets[i] != nullptr) colors[i] = state.renderTargets[i]->Attachment();
+    GlAttachment depth = state.depthStencil != nullptr ? state.depthStencil->Attachment() : GlAttachment{};
     return context_->drawTarget.Attach(context_->cache, GL_DRAW_FRAMEBUFFER, colors,
                                        static_cast<int>(state.renderTargetCount), depth);
 }

@@ -39,10 +39,11 @@ bool Device::ReadBack(int* width, int* height, std::vector<uint8_t>* rgba) {
     if (target == nullptr || width == nullptr || height == nullptr || rgba == nullptr) return false;
     FlushDraws();
     if (!context_->Use()) return false;
-    GLuint texture = target->TextureName();
-    if (!context_->colorScratch.Attach(context_->cache, GL_READ_FRAMEBUFFER, &texture, 1, 0)) return false;
-    *width = target->Texture()->GlWidth();
-    *height = target->Texture()->GlHeight();
+    const GlAttachment attachment = target->Attachment();
+    if (!context_->colorScratch.Attach(context_->cache, GL_READ_FRAMEBUFFER, &attachment, 1, GlAttachment{}))
+        return false;
+    *width = target->GlWidth();
+    *height = target->GlHeight();
     // Row 0 of our framebuffers is already the top row.
     return ReadPixels(&context_->counters, *width, *height, rgba, false);
 }

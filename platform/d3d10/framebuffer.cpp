@@ -5,8 +5,8 @@ namespace d3d10gl {
 void Framebuffer::Create(GlStateCache& cache) {
     GL_CALL(cache.Counters(), glGenFramebuffers(1, &name_));
     // A new framebuffer has nothing attached and draws to colour 0.
-    for (auto& color : colors_) color.Update(0);
-    depthStencil_.Update(0);
+    for (auto& color : colors_) color.Update(GlAttachment{});
+    depthStencil_.Update(GlAttachment{});
     drawBuffers_.Update(1);
     complete_ = false;
 }
@@ -18,8 +18,28 @@ void Framebuffer::Destroy(GlStateCache& cache) {
     name_ = 0;
 }
 
+namespace {
+
+void AttachOne(GlCounters* counters, GLenum target, GLenum point, const GlAttachment& a) {
+    if (a.layer < 0)
+        GL_CALL(counters, glFramebufferTexture2D(target, point, GL_TEXTURE_2D, a.texture, a.level));
+    else
+        GL_CALL(counters, glFramebufferTextureLayer(target, point, a.texture, a.level, a.layer));
+}
+
+}  // namespace
+
 bool Framebuffer::Attach(GlStateCache& cache, GLenum target, const GLuint* colors, int colorCount,
                          GLuint depthStencil) {
+    GlAttachment attached[kMaxColors];
+    for (int i = 0; i < colorCount && i < kMaxColors; ++i) attached[i].texture = colors[i];
+    GlAttachment depth;
+    depth.texture = depthStencil;
+    return Attach(cache, target, attached, colorCount, depth);
+}
+
+bool Framebuffer::Attach(GlStateCache& cache, GLenum target, const GlAttachment* colors, int colorCount,
+                         const GlAttachment& depthStencil) {
     GlCounters* counters = cache.Counters();
     if (target == GL_DRAW_FRAMEBUFFER)
         cache.BindDrawFramebuffer(name_);
@@ -28,15 +48,22 @@ bool Framebuffer::Attach(GlStateCache& cache, GLenum target, const GLuint* color
 
     bool changed = false;
     for (int i = 0; i < kMaxColors; ++i) {
-        GLuint texture = i < colorCount ? colors[i] : 0;
-        if (colors_[i].Update(texture)) {
-            GL_CALL(counters, glFramebufferTexture2D(target, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, texture, 0));
+        const GlAttachment color = i < colorCount ? colors[i] : GlAttachment{};
+        if (colors_[i].Update(color)) {
+            AttachOne(counters, target, GL_COLOR_ATTACHMENT0 + i, color);
             changed = true;
         }
     }
-    if (depthStencil_.Update(depthStencil)) {
-        GL_CALL(counters,
-                glFramebufferTexture2D(target, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthStencil, 0));
+    // Nothing, or a depth-stencil texture, takes both points at once; depth
+    // alone first frees the stencil point of what was there.
+    const GlAttachment depth = depthStencil.texture != 0 ? depthStencil : GlAttachment{};
+    if (depthStencil_.Update(depth)) {
+        if (depth.texture == 0 || depth.stencil) {
+            AttachOne(counters, target, GL_DEPTH_STENCIL_ATTACHMENT, depth);
+        } else {
+            AttachOne(counters, target, GL_DEPTH_STENCIL_ATTACHMENT, GlAttachment{});
+            AttachOne(counters, target, GL_DEPTH_ATTACHMENT, depth);
+        }
         changed = true;
     }
     if (target == GL_DRAW_FRAMEBUFFER && drawBuffers_.Update(colorCount)) {
@@ -54,9 +81,10 @@ bool Framebuffer::Attach(GlStateCache& cache, GLenum target, const GLuint* color
 }
 
 void Framebuffer::ForgetTexture(GLuint texture) {
+    GlAttachment known;
     for (auto& color : colors_)
-        if (color.Is(texture)) color.Forget();
-    if (depthStencil_.Is(texture)) depthStencil_.Forget();
+        if (color.Known(&known) && known.texture == texture) color.Forget();
+    if (depthStencil_.Known(&known) && known.texture == texture) depthStencil_.Forget();
 }
 
 }  // namespace d3d10gl

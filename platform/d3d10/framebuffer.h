@@ -7,6 +7,18 @@
 
 namespace d3d10gl {
 
+// One mip level of a texture, and one slice of it where it is an array.
+struct GlAttachment {
+    GLuint texture = 0;
+    GLint level = 0;
+    GLint layer = -1;     // -1: a 2D texture
+    bool stencil = true;  // depth: a depth-stencil format
+
+    bool operator==(const GlAttachment& other) const {
+        return texture == other.texture && level == other.level && layer == other.layer && stencil == other.stencil;
+    }
+};
+
 class Framebuffer {
 public:
     static constexpr int kMaxColors = GlStateCache::kTargets;
@@ -19,14 +31,17 @@ public:
     // GL_READ_FRAMEBUFFER) with these textures attached (0 = none); true when
     // it is complete. Draw buffers follow the colour count on the draw target.
     bool Attach(GlStateCache& cache, GLenum target, const GLuint* colors, int colorCount, GLuint depthStencil);
+    // The same with levels and slices of any texture the device makes.
+    bool Attach(GlStateCache& cache, GLenum target, const GlAttachment* colors, int colorCount,
+                const GlAttachment& depth);
 
     // The texture was deleted: its name may come back as another texture.
     void ForgetTexture(GLuint texture);
 
 private:
     GLuint name_ = 0;
-    Cached<GLuint> colors_[kMaxColors];
-    Cached<GLuint> depthStencil_;
+    Cached<GlAttachment> colors_[kMaxColors];
+    Cached<GlAttachment> depthStencil_;
     Cached<int> drawBuffers_;
     bool complete_ = false;
 };

@@ -16,26 +16,33 @@ bool FormatFits(DXGI_FORMAT viewFormat, const Texture2D* texture) {
     return viewFormat == DXGI_FORMAT_UNKNOWN || viewFormat == texture->Desc().Format;
 }
 
-// Views of mip level 0 only: other levels are valid D3D but not made here.
-HRESULT CheckMipSlice(UINT mipSlice, const Texture2D* texture) {
-    if (mipSlice >= texture->Desc().MipLevels) return E_INVALIDARG;
-    return mipSlice == 0 ? S_OK : E_NOTIMPL;
-}
-
-// Render-target and depth-stencil views: one mip level of a 2D texture.
+// Render-target and depth-stencil views: one mip level of a 2D texture, or
+// one level of a range of slices of an array. Without a description: level
+// 0 of every slice.
 template <class View, class Desc, class Out>
 HRESULT CreateTargetView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource, const Desc* desc,
-                         UINT bind, UINT dimension, Out** view) {
+                         UINT bind, UINT dimension, UINT arrayDimension, Out** view) {
     if (view == nullptr) return E_INVALIDARG;
     *view = nullptr;
     Texture2D* texture = TextureFor(context, resource, bind);
     if (texture == nullptr) return E_INVALIDARG;
+    const D3D10_TEXTURE2D_DESC& made = texture->Desc();
+    UINT mip = 0, first = 0, slices = made.ArraySize;
     if (desc != nullptr) {
-        if (desc->ViewDimension != dimension || !FormatFits(desc->Format, texture)) return E_INVALIDARG;
-        HRESULT mip = CheckMipSlice(desc->Texture2D.MipSlice, texture);
-        if (FAILED(mip)) return mip;
+        if (!FormatFits(desc->Format, texture)) return E_INVALIDARG;
+        if (desc->ViewDimension == dimension && made.ArraySize == 1) {
+            mip = desc->Texture2D.MipSlice;
+        } else if (desc->ViewDimension == arrayDimension) {
+            mip = desc->Texture2DArray.MipSlice;
+            first = desc->Texture2DArray.FirstArraySlice;
+            slices = desc->Texture2DArray.ArraySize;
+            if (slices == 0 || first >= made.ArraySize || slices > made.ArraySize - first) return E_INVALIDARG;
+        } else {
+            return E_INVALIDARG;
+        }
+        if (mip >= made.MipLevels) return E_INVALIDARG;
     }
-    *view = new View(context, texture);
+    *view = new View(context, texture, mip, first, slices);
     return S_OK;
 }
 
@@ -44,13 +51,13 @@ HRESULT CreateTargetView(const std::shared_ptr<GlContext>& context, ID3D10Resour
 HRESULT CreateRenderTargetView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
                                const D3D10_RENDER_TARGET_VIEW_DESC* desc, ID3D10RenderTargetView** view) {
     return CreateTargetView<RenderTargetView>(context, resource, desc, D3D10_BIND_RENDER_TARGET,
-                                              D3D10_RTV_DIMENSION_TEXTURE2D, view);
+                                              D3D10_RTV_DIMENSION_TEXTURE2D, D3D10_RTV_DIMENSION_TEXTURE2DARRAY, view);
 }
 
 HRESULT CreateDepthStencilView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
                                const D3D10_DEPTH_STENCIL_VIEW_DESC* desc, ID3D10DepthStencilView** view) {
     return CreateTargetView<DepthStencilView>(context, resource, desc, D3D10_BIND_DEPTH_STENCIL,
-                                              D3D10_DSV_DIMENSION_TEXTURE2D, view);
+                                              D3D10_DSV_DIMENSION_TEXTURE2D, D3D10_DSV_DIMENSION_TEXTURE2DARRAY, view);
 }
 
 HRESULT CreateShaderResourceView(const std::shared_ptr<GlContext>& context, ID3D10Resource* resource,
@@ -59,6 +66,10 @@ HRESULT CreateShaderResourceView(const std::shared_ptr<GlContext>& context, ID3D
     *view = nullptr;
     Texture2D* texture = TextureFor(context, resource, D3D10_BIND_SHADER_RESOURCE);
     if (texture == nullptr) return E_INVALIDARG;
+    // Effects sample 2D textures only.
+    if (desc != nullptr && desc->ViewDimension == D3D10_SRV_DIMENSION_TEXTURE2DARRAY)
+        return FormatFits(desc->Format, texture) ? E_NOTIMPL : E_INVALIDARG;
+    if (texture->IsArray()) return desc == nullptr ? E_NOTIMPL : E_INVALIDARG;
     if (desc != nullptr) {
         if (desc->ViewDimension != D3D10_SRV_DIMENSION_TEXTURE2D || !FormatFits(desc->Format, texture))
             return E_INVALIDARG;

@@ -71,11 +71,11 @@ Effect::Effect(ID3D10Device* device, std::shared_ptr<SharedEffect> shared, std::
                 variables_.push_back(matrices_.back().get());
                 break;
             case EffectVariableInfo::Texture:
-                resources_.push_back(std::make_unique<ShaderResourceVariable>(&values_, v.textureSlot));
+                resources_.push_back(std::make_unique<ShaderResourceVariable>(&values_, v));
                 variables_.push_back(resources_.back().get());
                 break;
             case EffectVariableInfo::Numeric:
-                numerics_.push_back(std::make_unique<NumericVariable>());
+                numerics_.push_back(std::make_unique<NumericVariable>(v.name));
                 variables_.push_back(numerics_.back().get());
                 break;
         }
@@ -122,6 +122,10 @@ ID3D10EffectTechnique* Effect::GetTechniqueByName(LPCSTR name) {
 
 ID3D10EffectTechnique* Effect::GetTechniqueByIndex(UINT index) {
     return index < techniques_.size() ? techniques_[index].get() : InvalidTechnique();
+}
+
+ID3D10EffectVariable* Effect::GetVariableByIndex(UINT index) {
+    return index < variables_.size() ? variables_[index] : InvalidVariable();
 }
 
 ID3D10EffectVariable* Effect::GetVariableByName(LPCSTR name) {

@@ -52,6 +52,7 @@ public:
     HRESULT GetDesc(D3D10_EFFECT_DESC* desc) override;
     ID3D10EffectTechnique* GetTechniqueByName(LPCSTR name) override;
     ID3D10EffectTechnique* GetTechniqueByIndex(UINT index) override;
+    ID3D10EffectVariable* GetVariableByIndex(UINT index) override;
     ID3D10EffectVariable* GetVariableByName(LPCSTR name) override;
 
     // Binds a pass's program, this instance's uniform blocks and textures.

@@ -5,9 +5,15 @@
 namespace d3dx10 {
 namespace {
 
+HRESULT NoDesc(D3D10_EFFECT_VARIABLE_DESC* desc) {
+    if (desc) *desc = D3D10_EFFECT_VARIABLE_DESC{};
+    return E_FAIL;
+}
+
 class InvalidMatrix final : public ID3D10EffectMatrixVariable {
 public:
     BOOL IsValid() override { return FALSE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override { return NoDesc(desc); }
     ID3D10EffectMatrixVariable* AsMatrix() override { return this; }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return InvalidShaderResourceVariable(); }
     HRESULT SetMatrix(const float*) override { return E_FAIL; }
@@ -17,6 +23,7 @@ public:
 class InvalidResource final : public ID3D10EffectShaderResourceVariable {
 public:
     BOOL IsValid() override { return FALSE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override { return NoDesc(desc); }
     ID3D10EffectMatrixVariable* AsMatrix() override { return InvalidMatrixVariable(); }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return this; }
     HRESULT SetResource(ID3D10ShaderResourceView*) override { return E_FAIL; }
@@ -29,6 +36,7 @@ public:
 class InvalidPlainVariable final : public ID3D10EffectVariable {
 public:
     BOOL IsValid() override { return FALSE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override { return NoDesc(desc); }
     ID3D10EffectMatrixVariable* AsMatrix() override { return InvalidMatrixVariable(); }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return InvalidShaderResourceVariable(); }
 };
@@ -56,6 +64,13 @@ public:
 };
 
 }  // namespace
+
+HRESULT NamedVariableDesc(const std::string& name, D3D10_EFFECT_VARIABLE_DESC* desc) {
+    if (!desc) return E_INVALIDARG;
+    *desc = D3D10_EFFECT_VARIABLE_DESC{};
+    desc->Name = name.c_str();
+    return S_OK;
+}
 
 // One object of each kind for the whole process, handed to every caller: they
 // hold no state, so nothing ever writes them.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "d3d10/d3d10effect.h"
@@ -24,17 +25,26 @@ ID3D10EffectShaderResourceVariable* InvalidShaderResourceVariable();
 ID3D10EffectTechnique* InvalidTechnique();
 ID3D10EffectPass* InvalidPass();
 
+// The description of a variable named `name`: its name only.
+HRESULT NamedVariableDesc(const std::string& name, D3D10_EFFECT_VARIABLE_DESC* desc);
+
 class NumericVariable final : public ID3D10EffectVariable {
 public:
+    explicit NumericVariable(std::string name) : name_(std::move(name)) {}
     BOOL IsValid() override { return TRUE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override { return NamedVariableDesc(name_, desc); }
     ID3D10EffectMatrixVariable* AsMatrix() override { return InvalidMatrixVariable(); }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return InvalidShaderResourceVariable(); }
+
+private:
+    std::string name_;
 };
 
 class MatrixVariable final : public ID3D10EffectMatrixVariable {
 public:
     MatrixVariable(EffectValues* values, const EffectVariableInfo& info) : values_(values), info_(info) {}
     BOOL IsValid() override { return TRUE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override { return NamedVariableDesc(info_.name, desc); }
     ID3D10EffectMatrixVariable* AsMatrix() override { return this; }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return InvalidShaderResourceVariable(); }
     HRESULT SetMatrix(const float* data) override;
@@ -48,8 +58,10 @@ private:
 
 class ShaderResourceVariable final : public ID3D10EffectShaderResourceVariable {
 public:
-    ShaderResourceVariable(EffectValues* values, uint32_t slot) : values_(values), slot_(slot) {}
+    ShaderResourceVariable(EffectValues* values, const EffectVariableInfo& info)
+        : values_(values), slot_(info.textureSlot), name_(info.name) {}
     BOOL IsValid() override { return TRUE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override { return NamedVariableDesc(name_, desc); }
     ID3D10EffectMatrixVariable* AsMatrix() override { return InvalidMatrixVariable(); }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return this; }
     HRESULT SetResource(ID3D10ShaderResourceView* resource) override;
@@ -58,6 +70,7 @@ public:
 private:
     EffectValues* values_;
     uint32_t slot_;
+    std::string name_;
 };
 
 }  // namespace d3dx10

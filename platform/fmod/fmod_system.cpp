@@ -12,6 +12,7 @@
 #include <SDL_mixer.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,6 +104,13 @@ SDL_RWops* OpenStreamFile(const std::string& name, FMOD_RESULT* result) {
     return rw;
 }
 
+bool NamedMp3(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".mp3";
+}
+
 }  // namespace
 
 FMOD_RESULT FMOD_System_Create(FMOD::System** system) {
@@ -139,10 +147,13 @@ FMOD_RESULT System::createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CR
     FMOD_RESULT opened = FMOD_OK;
     SDL_RWops* stream = OpenStreamFile(nameOrData, &opened);
     if (!stream) return opened;
-    // SDL_mixer owns the stream from here, and closes it on failure too.
-    Mix_Music* music = Mix_LoadMUS_RW(stream, 1);
+    // SDL_mixer owns the stream from here, and closes it on failure too. A
+    // file named .mp3 is decoded as MP3 only: left to guess, SDL_mixer takes
+    // what it does not recognise for a tracker module, and its error then
+    // names the module library instead of the file.
+    Mix_Music* music = NamedMp3(nameOrData) ? Mix_LoadMUSType_RW(stream, MUS_MP3, 1) : Mix_LoadMUS_RW(stream, 1);
     if (!music) {
-        WarnSilent(nameOrData, std::string("cannot play the file: ") + Mix_GetError());
+        WarnSilent(nameOrData, "the file is not a sound the show can play");
         return FMOD_ERR_FORMAT;
     }
     Sound* made = new Sound();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "win32/message_box_child.h"
+#include "win32/message_box_focus.h"
 #include "win32/sdl_video.h"
 #include "win32/wide_text.h"
 #include "win32/window_registry.h"
@@ -70,6 +71,7 @@ int ShowSdlBox(HWND owner, const MessageBoxRequest& request) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && (NoDisplayNamed() || VideoUnavailable())) return returnId;
     int chosen = -1;
     BoxChildDiesWithShow tied;
+    BoxTakesFocus focus(request.caption);
     if (SDL_ShowMessageBox(&data, &chosen) != 0) {
         // No display could be reached: the default answer stands. With a
         // display but no box, nobody was asked: the answer is the one that

@@ -15,6 +15,7 @@ struct Context {
     ID3D10Device* device;
     ID3D10Texture2D* colourTexture;  // shader resource and render target
     ID3D10Texture2D* depthTexture;
+    ID3D10Texture2D* arrayTexture;  // two slices, render target and shader resource
     ID3D10Buffer* buffer;
     const std::vector<uint8_t>* signature;  // POSITION and TEXCOORD
 };
@@ -93,12 +94,21 @@ Maker View_(HRESULT (ID3D10Device::*create)(ID3D10Resource*, const Desc*, View**
 
 ID3D10Resource* ColourTexture(const Context& c) { return c.colourTexture; }
 ID3D10Resource* DepthTexture(const Context& c) { return c.depthTexture; }
+ID3D10Resource* ArrayTexture(const Context& c) { return c.arrayTexture; }
 ID3D10Resource* ABuffer(const Context& c) { return c.buffer; }
 ID3D10Resource* Nothing(const Context&) { return nullptr; }
 
 template <class Desc>
 auto Srv(std::function<void(Desc&)> fill) {
     return [fill](Desc& d) {
+        d.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+        fill(d);
+        return true;
+    };
+}
+
+auto Rtv(std::function<void(D3D10_RENDER_TARGET_VIEW_DESC&)> fill) {
+    return [fill](D3D10_RENDER_TARGET_VIEW_DESC& d) {
         d.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
         fill(d);
         return true;
@@ -153,7 +163,10 @@ const Case kCases[] = {
     {"ColourTextureAsDepthStencil", Texture([](auto& d, auto&) { d.BindFlags = D3D10_BIND_DEPTH_STENCIL; }), E_INVALIDARG},
     {"TextureAsVertexBuffer", Texture([](auto& d, auto&) { d.BindFlags = D3D10_BIND_VERTEX_BUFFER; }), E_INVALIDARG},
     {"DepthTextureAsShaderResource", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
-    {"DepthTextureOfD32Float", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.BindFlags = D3D10_BIND_DEPTH_STENCIL; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_NOTIMPL},
+    {"DepthTextureOfD32Float", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.BindFlags = D3D10_BIND_DEPTH_STENCIL; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), S_OK},
+    {"DepthTextureOfD24S8WithTenMips", Texture([](auto& d, auto& i) { d.Width = d.Height = 512; d.MipLevels = 10; d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT; d.BindFlags = D3D10_BIND_DEPTH_STENCIL; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), S_OK},
+    {"RenderTargetArrayOfTwoSlices", Texture([](auto& d, auto& i) { d.ArraySize = 2; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), S_OK},
+    {"TextureArrayWithInitialData", Texture([](auto& d, auto&) { d.ArraySize = 2; }), E_NOTIMPL},
     {"DepthTextureOfD32FloatAsShaderResource", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
     {"TextureOfFourSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {4, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_NOTIMPL},
     {"TextureOfFifteenSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {15, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
@@ -193,6 +206,12 @@ const Case kCases[] = {
     {"TargetViewOfADepthTexture", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, DepthTexture), E_INVALIDARG},
     {"TargetViewOfABuffer", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ABuffer), E_INVALIDARG},
     {"DepthViewOfAColourTexture", View_<D3D10_DEPTH_STENCIL_VIEW_DESC>(kDsv, ColourTexture), E_INVALIDARG},
+    {"TargetViewOfAWholeArray", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture), S_OK},
+    {"TargetViewOfTheSecondSlice", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY; d.Texture2DArray = {0, 1, 1}; })), S_OK},
+    {"TargetViewPastTheLastSlice", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY; d.Texture2DArray = {0, 1, 2}; })), E_INVALIDARG},
+    {"TargetViewOfNoSlices", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY; d.Texture2DArray = {0, 0, 0}; })), E_INVALIDARG},
+    {"TargetViewPastTheLastLevel", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ColourTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2D; d.Texture2D = {1}; })), E_INVALIDARG},
+    {"ShaderViewOfATextureArray", View_<SrvDesc>(kSrv, ArrayTexture), E_NOTIMPL},
 };
 
 class BadDescriptionTest : public GlDeviceTest, public ::testing::WithParamInterface<Case> {};
@@ -203,8 +222,13 @@ TEST_P(BadDescriptionTest, GivesTheResultAndAnObjectOnlyOnSuccess) {
     ID3D10Texture2D* colour = nullptr;
     ASSERT_EQ(device->CreateTexture2D(&colourDesc, nullptr, &colour), S_OK);
     owned.push_back(colour);
+    D3D10_TEXTURE2D_DESC arrayDesc = colourDesc;
+    arrayDesc.ArraySize = 2;
+    ID3D10Texture2D* array = nullptr;
+    ASSERT_EQ(device->CreateTexture2D(&arrayDesc, nullptr, &array), S_OK);
+    owned.push_back(array);
     ID3D10Buffer* buffer = BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
-    Context context{device, colour, depthBuffer, buffer, &program.signature};
+    Context context{device, colour, depthBuffer, array, buffer, &program.signature};
 
     void* made = reinterpret_cast<void*>(0x1);  // must be overwritten either way
     HRESULT result = GetParam().make(context, &made);
@@ -219,6 +243,65 @@ TEST_P(BadDescriptionTest, GivesTheResultAndAnObjectOnlyOnSuccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Creation, BadDescriptionTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// QueryInterface on a texture, as DXGI answers it: a texture of one mip
+// level and one slice is also a surface, any other is not.
+struct InterfaceCase {
+    const char* name;
+    UINT mipLevels;
+    UINT arraySize;
+    const IID* iid;
+    HRESULT expected;
+};
+
+void PrintTo(const InterfaceCase& c, std::ostream* os) { *os << c.name; }
+
+const InterfaceCase kInterfaceCases[] = {
+    {"SurfaceOfOneLevelAndOneSlice", 1, 1, &IID_IDXGISurface, S_OK},
+    {"SurfaceOfTwoLevels", 2, 1, &IID_IDXGISurface, E_NOINTERFACE},
+    {"SurfaceOfTwoSlices", 1, 2, &IID_IDXGISurface, E_NOINTERFACE},
+    {"TextureOfATexture", 2, 2, &IID_ID3D10Texture2D, S_OK},
+    {"BufferOfATexture", 1, 1, &IID_ID3D10Buffer, E_NOINTERFACE},
+};
+
+class TextureInterfaceTest : public GlDeviceTest, public ::testing::WithParamInterface<InterfaceCase> {};
+
+TEST_P(TextureInterfaceTest, GivesTheResultAndAnObjectOnlyOnSuccess) {
+    const InterfaceCase& c = GetParam();
+    D3D10_TEXTURE2D_DESC desc{4, 2, c.mipLevels, c.arraySize, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0},
+                              D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0};
+    ID3D10Texture2D* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
+    void* made = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(texture->QueryInterface(*c.iid, &made), c.expected);
+    if (FAILED(c.expected)) {
+        EXPECT_EQ(made, nullptr);
+    } else {
+        ASSERT_NE(made, nullptr);
+        auto* unknown = static_cast<IUnknown*>(made);
+        // One object: the same identity, one count.
+        void* identity = nullptr;
+        void* textureIdentity = nullptr;
+        ASSERT_EQ(unknown->QueryInterface(IID_IUnknown, &identity), S_OK);
+        ASSERT_EQ(texture->QueryInterface(IID_IUnknown, &textureIdentity), S_OK);
+        EXPECT_EQ(identity, textureIdentity);
+        static_cast<IUnknown*>(identity)->Release();
+        static_cast<IUnknown*>(textureIdentity)->Release();
+        if (c.iid == &IID_IDXGISurface) {
+            DXGI_SURFACE_DESC surface{};
+            ASSERT_EQ(static_cast<IDXGISurface*>(made)->GetDesc(&surface), S_OK);
+            EXPECT_EQ(surface.Width, 4u);
+            EXPECT_EQ(surface.Height, 2u);
+            EXPECT_EQ(surface.Format, DXGI_FORMAT_R8G8B8A8_UNORM);
+            EXPECT_EQ(surface.SampleDesc.Count, 1u);
+        }
+        EXPECT_EQ(unknown->Release(), 1u);
+    }
+    EXPECT_EQ(texture->Release(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interfaces, TextureInterfaceTest, ::testing::ValuesIn(kInterfaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using NullOutputTest = GlDeviceTest;

@@ -2,6 +2,8 @@
 // GL: results, error blobs, invalid objects, and instances sharing a compile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +221,33 @@ TEST_F(EffectApi, UnknownNamesAreInvalidObjectsThatDoNothing) {
         EXPECT_EQ(view, nullptr);
     }
     EXPECT_FALSE(effect->GetVariableByName(nullptr)->IsValid());
+    effect->Release();
+}
+
+// Walking the variables by index finds the same objects as by name, and
+// asks nothing that warns.
+TEST_F(EffectApi, VariablesByIndexCarryTheirNames) {
+    ID3D10Effect* effect = nullptr;
+    ASSERT_EQ(Create(ShowEffect(), &effect), S_OK);
+    D3D10_EFFECT_DESC desc{};
+    ASSERT_EQ(effect->GetDesc(&desc), S_OK);
+    ::testing::internal::CaptureStderr();
+    std::vector<std::string> names;
+    for (UINT i = 0; i < desc.GlobalVariables; ++i) {
+        D3D10_EFFECT_VARIABLE_DESC variable{};
+        ASSERT_EQ(effect->GetVariableByIndex(i)->GetDesc(&variable), S_OK);
+        ASSERT_NE(variable.Name, nullptr);
+        names.push_back(variable.Name);
+        EXPECT_EQ(effect->GetVariableByIndex(i), effect->GetVariableByName(variable.Name)) << variable.Name;
+    }
+    ID3D10EffectVariable* past = effect->GetVariableByIndex(desc.GlobalVariables);
+    EXPECT_FALSE(past->IsValid());
+    D3D10_EFFECT_VARIABLE_DESC none{"x", "y", 1, 1, 1, 1};
+    EXPECT_TRUE(FAILED(past->GetDesc(&none)));
+    EXPECT_EQ(none.Name, nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(std::find(names.begin(), names.end(), "WVP"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "DiffuseMap"), names.end());
     effect->Release();
 }
 

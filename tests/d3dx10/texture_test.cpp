@@ -48,6 +48,32 @@ TEST(Jpeg, DecodesToItsOwnSizeAndColors) {
     ExpectNear(Pixel(image, 34, 18), kColors[3], 255, 4);
 }
 
+// 16 x 16 print images of four quadrants: red, green, blue and (200, 120, 40).
+// ycck_adobe.jpg is ImageMagick's (convert -colorspace CMYK -quality 100
+// -sampling-factor 1x1): YCCK, its Adobe marker's transform 2, values
+// inverted. cmyk_adobe.jpg and cmyk_plain.jpg were written with libjpeg as
+// CMYK without a transform: the first with the Adobe marker and inverted
+// values as Adobe's programs store them, the second without a marker and
+// with the inks as they are. All three are the same picture on screen.
+TEST(Jpeg, CmykAndYcckAreDrawnAsPrintOnWhite) {
+    const uint8_t expected[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {200, 120, 40}};
+    for (const char* name : {"ycck_adobe.jpg", "cmyk_adobe.jpg", "cmyk_plain.jpg"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(SHOW_TEST_DATA) + "/d3dx10/cmyk/" + name, std::ios::binary);
+        const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(jpeg.empty());
+        RgbaImage image;
+        std::string error;
+        ASSERT_EQ(d3dx10::DecodeJpeg(jpeg.data(), jpeg.size(), &image, &error), JpegStatus::Ok) << error;
+        ASSERT_EQ(image.width, 16);
+        ASSERT_EQ(image.height, 16);
+        ExpectNear(Pixel(image, 3, 3), expected[0], 255, 4);
+        ExpectNear(Pixel(image, 12, 3), expected[1], 255, 4);
+        ExpectNear(Pixel(image, 3, 12), expected[2], 255, 4);
+        ExpectNear(Pixel(image, 12, 12), expected[3], 255, 4);
+    }
+}
+
 // Cut halfway through the entropy-coded data, after every header.
 std::vector<uint8_t> TruncatedInScan(const std::vector<uint8_t>& jpeg) {
     size_t scan = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# An Effects.fx that compiles but has no technique "Tech" still runs, as the
-# Direct3D runtime would (it draws nothing), and says why on stderr: one
-# warning per missing name, however many of the show's objects ask for it.
+# An Effects.fx that compiles but has no technique "Tech" would draw nothing
+# for the whole show: the start fails as with a file that does not compile,
+# one box naming the file and what is missing, then "Scene Initialization -
+# Failed", exit code 1 and no lookup warning.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 copy="$E2E_TMP/bin"
@@ -11,13 +12,12 @@ sed 's/^technique10 Tech$/technique10 Other/' "$BIN_DIR/Effects.fx" >"$copy/Effe
 BIN_DIR="$copy"
 e2e_start_xvfb
 e2e_start_show
-window=$(e2e_wait_window show) || exit 1
-sleep 2
-kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show stopped by itself"
-e2e_quit_with_yes "$window"
+e2e_answer_error_boxes
+e2e_wait_exit 30
+[ "$SHOW_RC" -eq 1 ] || e2e_fail "exit code $SHOW_RC"
 
 err="$E2E_TMP/show.err"
-[ "$(grep -cx 'Effects.fx: warning: no technique "Tech"' "$err")" -eq 1 ] || e2e_fail "not one warning for Tech"
-grep -v -e '^Effects.fx: warning: no technique "Tech"$' -e '^Really?: ' "$err" | grep -q . &&
-  e2e_fail "other lines on stderr"
+expected='Error: Effects.fx: error: no technique "Tech"
+Error: Scene Initialization - Failed'
+[ "$(cat "$err")" = "$expected" ] || e2e_fail "not the two lines expected"
 echo "PASS"

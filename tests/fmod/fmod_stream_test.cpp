@@ -44,6 +44,13 @@ protected:
         }
         std::ofstream(dir / "garbage.mp3") << "this is not an mpeg stream, only words in a file";
         std::ofstream(dir / "empty.mp3");
+        // Noise that SDL_mixer, left to guess, took for a tracker module.
+        std::ofstream noise(dir / "noise.mp3", std::ios::binary);
+        uint32_t state = 29;
+        for (int i = 0; i < 65536; ++i) {
+            state = state * 1664525u + 1013904223u;
+            noise.put(static_cast<char>(state >> 24));
+        }
         mkfifo((dir / "pipe.mp3").c_str(), 0600);
         fs::create_directories(dir / "folder.mp3");
         std::ofstream(dir / "large.mp3").close();
@@ -74,8 +81,9 @@ TEST_F(FmodStream, UnusableFilesGiveAnErrorAndNoSound) {
     ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
     const BadStream cases[] = {
         {"missing.mp3", FMOD_ERR_FILE_NOTFOUND, "cannot open the file: No such file or directory"},
-        {"garbage.mp3", FMOD_ERR_FORMAT, "cannot play the file: .+"},
-        {"empty.mp3", FMOD_ERR_FORMAT, "cannot play the file: .+"},
+        {"garbage.mp3", FMOD_ERR_FORMAT, "the file is not a sound the show can play"},
+        {"empty.mp3", FMOD_ERR_FORMAT, "the file is not a sound the show can play"},
+        {"noise.mp3", FMOD_ERR_FORMAT, "the file is not a sound the show can play"},
         // Neither may block: SDL_mixer never opens them itself.
         {"pipe.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: it is a named pipe, not a regular file"},
         {"folder.mp3", FMOD_ERR_FILE_BAD, "cannot read the file: Is a directory"},

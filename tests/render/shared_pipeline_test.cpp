@@ -124,6 +124,58 @@ TEST_F(SharedPipeline, BrokenEffectShowsTheCompilerTextAndStops) {
     device->Release();
 }
 
+// An effect that compiles but lacks what the drawables ask for would draw a
+// black show: the stage fails with one box naming the file and what is
+// missing, and no lookup warns before it.
+TEST_F(SharedPipeline, EffectLackingTheShowsNamesFailsTheStage) {
+    std::ifstream in(std::string(SHOW_BIN_DIR) + "/Effects.fx", std::ios::binary);
+    std::stringstream shipped;
+    shipped << in.rdbuf();
+    const std::string full = shipped.str();
+    ASSERT_GT(full.size(), 1500u);
+    std::string otherTechnique = full;
+    ASSERT_NE(otherTechnique.find("technique10 Tech"), std::string::npos);
+    otherTechnique.replace(otherTechnique.find("technique10 Tech"), 16, "technique10 Other");
+    const std::string solid =
+        "float4 WVP;\n"
+        "Texture2D DiffuseMap;\n"
+        "SamplerState s;\n"
+        "float4 VS(float3 p : POSITION) : SV_Position { return float4(p, 1) * WVP; }\n"
+        "float4 PS() : SV_Target { return DiffuseMap.Sample(s, float2(0, 0)); }\n"
+        "technique10 Tech { pass P0 { SetVertexShader(CompileShader(vs_4_0, VS()));"
+        " SetPixelShader(CompileShader(ps_4_0, PS())); } }\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"cut at 1,500 bytes", full.substr(0, 1500)},
+        {"technique renamed", otherTechnique},
+        {"WVP not a matrix", solid},
+    };
+    const std::string allMissing = R"(no technique "Tech", no variable "WVP", no variable "DiffuseMap")";
+    const std::string expected[] = {allMissing, allMissing, R"(no technique "Tech")",
+                                    R"(variable "WVP" is not a matrix)"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        UseEffectFile(cases[i].second);
+        boxes_.clear();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(InitializeScene());
+        // The box's own echo, and no warning of a lookup before it.
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Effects.fx: error: " + expected[i] + "\n");
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "Effects.fx: error: " + expected[i]);
+        EXPECT_EQ(boxes_[0].caption, "Error");
+        EXPECT_EQ(DemoState.effect, nullptr);
+        EXPECT_EQ(DemoState.floorQuad, nullptr);  // PopulateScene never ran
+        std::filesystem::current_path(previousDir_);
+        for (ID3D10Buffer** buffer : {&DemoState.cubeVertexBuffer, &DemoState.cubeIndexBuffer})
+            if (*buffer) {
+                (*buffer)->Release();
+                *buffer = nullptr;
+            }
+    }
+    workDir_.clear();
+}
+
 // Files that crashed the show, or took the GL driver gigabytes and minutes:
 // the stage fails with the compiler's line and nothing reaches GL.
 TEST_F(SharedPipeline, HostileEffectFailsTheStageWithItsLine) {

@@ -62,6 +62,11 @@ public:
     explicit FakeMatrixVariable(CallLog* log) : log(log) {}
     ~FakeMatrixVariable() override = default;
     BOOL IsValid() override { return TRUE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override {
+        *desc = {};
+        desc->Name = "WVP";
+        return S_OK;
+    }
     ID3D10EffectMatrixVariable* AsMatrix() override { return this; }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return nullptr; }
     HRESULT SetMatrix(const float* data) override {
@@ -85,6 +90,11 @@ public:
     explicit FakeResourceVariable(CallLog* log) : log(log) {}
     ~FakeResourceVariable() override = default;
     BOOL IsValid() override { return TRUE; }
+    HRESULT GetDesc(D3D10_EFFECT_VARIABLE_DESC* desc) override {
+        *desc = {};
+        desc->Name = "DiffuseMap";
+        return S_OK;
+    }
     ID3D10EffectMatrixVariable* AsMatrix() override { return nullptr; }
     ID3D10EffectShaderResourceVariable* AsShaderResource() override { return this; }
     HRESULT SetResource(ID3D10ShaderResourceView* resource) override {
@@ -117,12 +127,16 @@ public:
     HRESULT GetDesc(D3D10_EFFECT_DESC* desc) override {
         *desc = {};
         desc->Techniques = 1;
+        desc->GlobalVariables = 2;
         return S_OK;
     }
     ID3D10EffectTechnique* GetTechniqueByName(LPCSTR name) override {
         return std::string(name) == "Tech" ? &technique : nullptr;
     }
     ID3D10EffectTechnique* GetTechniqueByIndex(UINT index) override { return index == 0 ? &technique : nullptr; }
+    ID3D10EffectVariable* GetVariableByIndex(UINT index) override {
+        return index == 0 ? static_cast<ID3D10EffectVariable*>(&wvp) : index == 1 ? &diffuseMap : nullptr;
+    }
     ID3D10EffectVariable* GetVariableByName(LPCSTR name) override {
         std::string n(name);
         if (n == "WVP") return &wvp;
