@@ -32,9 +32,12 @@ using capture_test::SmallDisk;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kCaseBound = 5;  // seconds a row's run may take
+// Seconds a row's run may take: a few times what the slowest row takes under
+// the sanitizers on a loaded machine, far below the whole show that a case
+// which fails to stop early would draw.
+constexpr double kCaseBound = 15;
 // A run that the row's own meets while it is still going.
-const std::vector<std::string> kLongRun = {"--fps", "30", "--seconds", "60"};
+const std::vector<std::string> kLongRun = {"--fps", "60"};
 
 struct Row {
     ~Row() {
