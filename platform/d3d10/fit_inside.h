@@ -1,7 +1,6 @@
 // Where Present puts the back buffer in the window: scaled to fit with its
 // aspect kept, centred, and how a larger picture is filtered down to it.
-// Defined in swap_chain.cpp and present_filter.cpp; tools that draw as
-// Present does use them too.
+// Tools that draw as Present does use them too.
 #pragma once
 
 #include <vector>

@@ -149,22 +149,4 @@ std::weak_ptr<const void> TextureLiveness(ID3D10Texture2D* texture);
 // name none, even when a new device gets the same address.
 bool TextureBelongsTo(ID3D10Texture2D* texture, ID3D10Device* device);
 
-// GL errors seen since the process started; always 0 unless built with
-// SHOW_GL_CHECKS. Tests of that build fail when it moves.
-uint64_t GlErrorCount();
-
-}  // namespace d3d10gl
-
-namespace d3d10gl {
-
-// Called by every IDXGISwapChain::Present with the presenting device, after the
-// frame is complete and before it is shown; the capture tool reads frames here.
-using PresentObserver = void (*)(ID3D10Device* device, void* user);
-void SetPresentObserver(PresentObserver observer, void* user);
-
-// The window is never looked at (the capture's offscreen one): Present then
-// hands the frame to its observer and leaves the window as it is, sparing the
-// filtering into it, which costs as much as a third of a frame.
-void SetWindowUnseen(bool unseen);
-
 }  // namespace d3d10gl

@@ -31,11 +31,6 @@ bool DisplaySize(int* width, int* height) {
 
 }  // namespace
 
-RenderSize& RenderSizeChoice() {
-    static RenderSize size;
-    return size;
-}
-
 RenderSizeText ParseRenderSize(const std::string& text) {
     RenderSizeText parsed;
     if (text == "native") {

@@ -19,11 +19,7 @@ struct RenderSize {
 // Any side above this is refused whatever GL allows.
 constexpr int kLargestRenderSide = 16384;
 
-// Set by a tool before the device is made; overrides SHOW_RENDER_SIZE.
-// A zero size goes back to the environment's choice.
-void SetRenderSize(RenderSize size);
-
-// What a tool set, else SHOW_RENDER_SIZE ("native" or "WxH"), else 0 x 0. A
+// What a tool set (SetRenderSize in tools.h), else SHOW_RENDER_SIZE ("native" or "WxH"), else 0 x 0. A
 // malformed value is warned about once on stderr and reads as 0 x 0.
 // "native" needs SDL's video to be up; without it, it reads as 0 x 0 too.
 RenderSize RequestedRenderSize();

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
-
 #include "d3d10/hook_slots.h"
 #include "win32/platform_clock.h"
 #include "win32/present_pacer.h"
@@ -15,38 +13,6 @@ namespace {
 constexpr UINT kPresentTest = 0x1;  // DXGI_PRESENT_TEST: report, show nothing
 
 }  // namespace
-
-PresentObserverSlot& ThePresentObserver() {
-    static PresentObserverSlot slot;
-    return slot;
-}
-
-bool& WindowUnseen() {
-    static bool unseen = false;
-    return unseen;
-}
-
-FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
-    FitRect fit;
-    if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return fit;
-    // Compare cross products so that exact fits stay exact.
-    if (static_cast<int64_t>(destWidth) * sourceHeight <= static_cast<int64_t>(destHeight) * sourceWidth) {
-        fit.width = destWidth;
-        fit.height = static_cast<int>(
-            std::lround(static_cast<double>(destWidth) * sourceHeight / sourceWidth));
-    } else {
-        fit.height = destHeight;
-        fit.width = static_cast<int>(
-            std::lround(static_cast<double>(destHeight) * sourceWidth / sourceHeight));
-    }
-    fit.x = (destWidth - fit.width) / 2;
-    fit.y = (destHeight - fit.height) / 2;
-    return fit;
-}
-
-bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight) {
-    return fit.x <= 0 && fit.y <= 0 && fit.x + fit.width >= windowWidth && fit.y + fit.height >= windowHeight;
-}
 
 HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
     *swapChain = nullptr;

@@ -1,13 +1,14 @@
 // The device's hooks for tools and tests: reading pixels back, forgetting
 // GL state, watching presents, counting GL errors and choosing the render
 // size. Built into platform_d3d10_tools, so the show carries none of them.
+#include "d3d10/tools.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "d3d10/device.h"
 #include "d3d10/hook_slots.h"
-#include "d3d10/tools.h"
 
 namespace d3d10gl {
 

@@ -1,7 +1,10 @@
-// What tools and tests may use of the GL device beyond the show's headers:
-// the effect layer's bridge, the render size, frame read-back, a fixed program
-// and the hooks below. The show links none of it; the hooks and the read-back
-// are built into platform_d3d10_tools, which only tools and tests link.
+// What tools and tests may use of the GL device beyond the show's headers,
+// and every hook they may call. The headers included below are the device's
+// own: the show links their code too (the effect layer's bridge, the render
+// size, where Present puts the picture). The hooks declared here, frame
+// read-back and the fixed program are built into platform_d3d10_tools, which
+// only tools and tests link; the show links only the slots the hooks write
+// (hook_slots.cpp), which stay empty in it.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +27,23 @@ bool ReadBackBuffer(ID3D10Device* device, int* width, int* height, std::vector<u
 // GL state was changed outside the device (raw GL in a benchmark): the next
 // draw sets everything again. No effect on any other ID3D10Device.
 void ForgetGlState(ID3D10Device* device);
+
+// Called by every IDXGISwapChain::Present with the presenting device, after the
+// frame is complete and before it is shown; the capture tool reads frames here.
+using PresentObserver = void (*)(ID3D10Device* device, void* user);
+void SetPresentObserver(PresentObserver observer, void* user);
+
+// The window is never looked at (the capture's offscreen one): Present then
+// hands the frame to its observer and leaves the window as it is, sparing the
+// filtering into it, which costs as much as a third of a frame.
+void SetWindowUnseen(bool unseen);
+
+// GL errors seen since the process started; always 0 unless built with
+// SHOW_GL_CHECKS. Tests of that build fail when it moves.
+uint64_t GlErrorCount();
+
+// Set by a tool before the device is made; overrides SHOW_RENDER_SIZE.
+// A zero size goes back to the environment's choice.
+void SetRenderSize(RenderSize size);
 
 }  // namespace d3d10gl
