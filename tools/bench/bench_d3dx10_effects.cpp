@@ -21,6 +21,7 @@
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/fx_parser.h"
 #include "d3dx10/isolated_compile.h"
+#include "files/scratch_folder.h"
 #include "win32/windows.h"
 
 namespace {
@@ -152,8 +153,8 @@ std::string GeneratedJpeg(const std::string& dir, int index) {
 std::vector<std::wstring> TextureFiles() {
     static std::vector<std::wstring> files = [] {
         std::vector<std::wstring> out;
-        const std::string dir = (std::filesystem::temp_directory_path() / "show-bench-textures").string();
-        std::filesystem::create_directories(dir);
+        static const platform::ScratchFolder scratch("show-bench-textures");
+        const std::string& dir = scratch.path();
         int index = 0;
         for (const char* name : kTextures) {
             const std::string path = std::filesystem::exists(name) ? std::string(name) : GeneratedJpeg(dir, index);
