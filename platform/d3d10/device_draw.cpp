@@ -149,7 +149,7 @@ void Device::ApplyViewportAndDepth(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
     const D3D10_VIEWPORT& viewport = state.viewport;
     if (TargetsScaled(state)) {
-        const GlRect rect = context_->renderScale.Scale(viewport.TopLeftX, viewport.TopLeftY,
+        const PixelRect rect = context_->renderScale.Scale(viewport.TopLeftX, viewport.TopLeftY,
                                                         static_cast<int>(viewport.Width),
                                                         static_cast<int>(viewport.Height));
         cache.SetViewport(rect.x, rect.y, rect.width, rect.height);

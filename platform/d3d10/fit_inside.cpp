@@ -5,8 +5,8 @@
 
 namespace d3d10gl {
 
-FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
-    FitRect fit;
+PixelRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
+    PixelRect fit;
     if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return fit;
     // Compare cross products so that exact fits stay exact.
     if (static_cast<int64_t>(destWidth) * sourceHeight <= static_cast<int64_t>(destHeight) * sourceWidth) {
@@ -23,14 +23,14 @@ FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeig
     return fit;
 }
 
-bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight) {
+bool FitCoversWindow(const PixelRect& fit, int windowWidth, int windowHeight) {
     return fit.x <= 0 && fit.y <= 0 && fit.x + fit.width >= windowWidth && fit.y + fit.height >= windowHeight;
 }
 
-std::vector<PictureSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight) {
-    std::vector<PictureSize> steps;
+std::vector<PixelSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight) {
+    std::vector<PixelSize> steps;
     if (fitWidth <= 0 || fitHeight <= 0) return steps;
-    PictureSize size{sourceWidth, sourceHeight};
+    PixelSize size{sourceWidth, sourceHeight};
     while (size.width > 2 * fitWidth || size.height > 2 * fitHeight) {
         // A side already within 2:1 stays: a picture drawn at another aspect
         // than the show's is halved along its long way only.

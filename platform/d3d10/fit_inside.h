@@ -5,20 +5,15 @@
 
 #include <vector>
 
+#include "d3d10/pixel_rect.h"
+
 namespace d3d10gl {
 
-struct FitRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 // The largest rectangle of the source's aspect that fits the destination, centred.
-FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
+PixelRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight);
 
 // Whether a blit to `fit` writes every pixel of the window, leaving no bars.
-bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight);
+bool FitCoversWindow(const PixelRect& fit, int windowWidth, int windowHeight);
 
 // A linear blit reads two source pixels each way: one of more than 2:1 skips
 // pixels, one between 1:1 and 2:1 weighs them unevenly, and exactly 2:1
@@ -27,10 +22,6 @@ bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight);
 // it is less, so that the last blit is 2:1 (or 1:1). These are the sizes it
 // goes through before that last blit, in order: none for a picture of its
 // fit's size, exactly twice it, or smaller.
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-};
-std::vector<PictureSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight);
+std::vector<PixelSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight);
 
 }  // namespace d3d10gl

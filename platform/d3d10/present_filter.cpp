@@ -4,7 +4,7 @@
 
 namespace d3d10gl {
 
-void PresentFilter::Prepare(GlContext& context, const std::vector<PictureSize>& sizes) {
+void PresentFilter::Prepare(GlContext& context, const std::vector<PixelSize>& sizes) {
     GlCounters* counters = &context.counters;
     // Fewer steps now (a larger window): the spare ones go.
     for (size_t i = sizes.size(); i < steps_.size(); ++i) {
@@ -29,15 +29,15 @@ void PresentFilter::Prepare(GlContext& context, const std::vector<PictureSize>& 
     }
 }
 
-bool PresentFilter::Draw(GlContext& context, GLuint source, int width, int height, const FitRect& fit,
+bool PresentFilter::Draw(GlContext& context, GLuint source, int width, int height, const PixelRect& fit,
                          int windowWidth, int windowHeight) {
     GlStateCache& cache = context.cache;
     GlCounters* counters = &context.counters;
-    const std::vector<PictureSize> sizes = FilterSteps(width, height, fit.width, fit.height);
+    const std::vector<PixelSize> sizes = FilterSteps(width, height, fit.width, fit.height);
     Prepare(context, sizes);
     cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
     if (!context.colorScratch.Attach(cache, GL_READ_FRAMEBUFFER, &source, 1, 0)) return false;
-    PictureSize from{width, height};
+    PixelSize from{width, height};
     for (Step& step : steps_) {
         if (!step.framebuffer.Attach(cache, GL_DRAW_FRAMEBUFFER, &step.texture, 1, 0)) return false;
         GL_CALL(counters, glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, step.size.width, step.size.height,

@@ -8,13 +8,6 @@
 
 namespace d3d10gl {
 
-struct GlRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class RenderScale {
 public:
     RenderScale() = default;
@@ -30,7 +23,7 @@ public:
     // A texture of the back buffer's size that is drawn into is drawn at the render size.
     bool ScalesTexture(const D3D10_TEXTURE2D_DESC& desc) const;
     // Both edges of the rectangle are scaled, so that rectangles side by side stay side by side.
-    GlRect Scale(int x, int y, int width, int height) const;
+    PixelRect Scale(int x, int y, int width, int height) const;
 
 private:
     bool scales_ = false;

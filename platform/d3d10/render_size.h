@@ -5,16 +5,12 @@
 
 #include <string>
 
+#include "d3d10/pixel_rect.h"
+
 namespace d3d10gl {
 
-struct RenderSize {
-    int width = 0;   // 0 x 0: the show's own size
-    int height = 0;
-
-    bool IsSet() const { return width > 0 && height > 0; }
-    bool operator==(const RenderSize& other) const { return width == other.width && height == other.height; }
-    bool operator!=(const RenderSize& other) const { return !(*this == other); }
-};
+// 0 x 0: the show's own size.
+using RenderSize = PixelSize;
 
 // Any side above this is refused whatever GL allows.
 constexpr int kLargestRenderSide = 16384;

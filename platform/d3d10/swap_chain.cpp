@@ -79,7 +79,7 @@ bool SwapChain::DrawIntoWindow(GlContext& context) {
     // Fitted with the show's aspect, whatever the render size's.
     int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
-    const FitRect fit = FitInside(static_cast<int>(desc_.BufferDesc.Width), static_cast<int>(desc_.BufferDesc.Height),
+    const PixelRect fit = FitInside(static_cast<int>(desc_.BufferDesc.Width), static_cast<int>(desc_.BufferDesc.Height),
                                   windowWidth, windowHeight);
     return filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit,
                         windowWidth, windowHeight);
