@@ -72,6 +72,23 @@ void SetWindowUnseen(bool unseen) { WindowUnseen() = unseen; }
 
 uint64_t GlErrorCount() { return GlErrorsSeen(); }
 
+int GlSizeLimit() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+    RequestDeviceContext();
+    int limit = 0;
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window != nullptr) {
+        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+            GlCounters counters;
+            limit = LargestSideOfCurrentContext(&counters);
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return limit;
+}
+
 void SetRenderSize(RenderSize size) { RenderSizeChoice() = size; }
 
 }  // namespace d3d10gl

@@ -42,6 +42,11 @@ void SetWindowUnseen(bool unseen);
 // SHOW_GL_CHECKS. Tests of that build fail when it moves.
 uint64_t GlErrorCount();
 
+// The largest side a render size may have here (the device holds it to the
+// same), asked of a GL context of its own, so a tool can check its size
+// before the device is made; 0 when no GL context can be made.
+int GlSizeLimit();
+
 // Set by a tool before the device is made; overrides SHOW_RENDER_SIZE.
 // A zero size goes back to the environment's choice.
 void SetRenderSize(RenderSize size);
