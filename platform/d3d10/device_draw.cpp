@@ -6,20 +6,6 @@
 
 namespace d3d10gl {
 
-namespace {
-
-const GlBlendDesc& DefaultGlBlend() {
-    static const GlBlendDesc desc = TranslateBlendDesc(DefaultBlendDesc());
-    return desc;
-}
-
-const GlRasterDesc& DefaultGlRaster() {
-    static const GlRasterDesc desc = TranslateRasterizerDesc(DefaultRasterizerDesc());
-    return desc;
-}
-
-}  // namespace
-
 void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT color[4]) {
     auto* target = dynamic_cast<RenderTargetView*>(view);
     if (target == nullptr || color == nullptr || target->SharedContext() != context_) return;
