@@ -1,9 +1,9 @@
-#include "tools/assetgen/drum_kit.h"
+#include "audio/drum_kit.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/dsp.h"
+#include "audio/dsp.h"
 
 namespace assetgen {
 namespace {

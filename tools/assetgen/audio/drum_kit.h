@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "tools/assetgen/audio_buffer.h"
-#include "tools/assetgen/random.h"
+#include "audio/audio_buffer.h"
+#include "random.h"
 
 namespace assetgen {
 

@@ -1,10 +1,10 @@
-#include "tools/assetgen/dsp.h"
+#include "audio/dsp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "tools/assetgen/audio_buffer.h"
+#include "audio/audio_buffer.h"
 
 namespace assetgen {
 namespace {

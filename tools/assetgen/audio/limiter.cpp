@@ -1,4 +1,4 @@
-#include "tools/assetgen/limiter.h"
+#include "audio/limiter.h"
 
 #include <algorithm>
 #include <cmath>

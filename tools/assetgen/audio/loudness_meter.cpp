@@ -1,10 +1,10 @@
-#include "tools/assetgen/loudness_meter.h"
+#include "audio/loudness_meter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "tools/assetgen/dsp.h"
+#include "audio/dsp.h"
 
 namespace assetgen {
 namespace {

@@ -1,10 +1,10 @@
-#include "tools/assetgen/effects.h"
+#include "audio/mix_bus.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "tools/assetgen/dsp.h"
+#include "audio/dsp.h"
 
 namespace assetgen {
 namespace {

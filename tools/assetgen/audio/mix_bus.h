@@ -1,5 +1,6 @@
+// What the mix bus adds to the song: reverb, a ping-pong echo and ducking under the kicks.
 #pragma once
-#include "tools/assetgen/audio_buffer.h"
+#include "audio/audio_buffer.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "tools/assetgen/mp3_encoder.h"
+#include "audio/mp3_encoder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tools/assetgen/wav_file.h"
+#include "audio/wav_file.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "tools/assetgen/soundtrack.h"
+#include "audio/soundtrack.h"
 
 namespace assetgen {
 

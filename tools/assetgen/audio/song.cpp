@@ -1,11 +1,11 @@
-#include "tools/assetgen/song.h"
+#include "audio/song.h"
 
 #include <thread>
 #include <vector>
 
-#include "tools/assetgen/drum_kit.h"
-#include "tools/assetgen/effects.h"
-#include "tools/assetgen/synth_voices.h"
+#include "audio/drum_kit.h"
+#include "audio/mix_bus.h"
+#include "audio/synth_voices.h"
 
 namespace assetgen {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/assetgen/audio_buffer.h"
+#include "audio/audio_buffer.h"
 
 namespace assetgen {
 

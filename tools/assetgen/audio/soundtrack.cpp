@@ -1,12 +1,12 @@
-#include "tools/assetgen/soundtrack.h"
+#include "audio/soundtrack.h"
 
 #include <cmath>
 
-#include "tools/assetgen/dsp.h"
-#include "tools/assetgen/limiter.h"
-#include "tools/assetgen/loudness_meter.h"
-#include "tools/assetgen/random.h"
-#include "tools/assetgen/song.h"
+#include "audio/dsp.h"
+#include "audio/limiter.h"
+#include "audio/loudness_meter.h"
+#include "random.h"
+#include "audio/song.h"
 
 namespace assetgen {
 namespace {

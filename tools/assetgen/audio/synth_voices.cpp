@@ -1,9 +1,9 @@
-#include "tools/assetgen/synth_voices.h"
+#include "audio/synth_voices.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/dsp.h"
+#include "audio/dsp.h"
 
 namespace assetgen {
 namespace {

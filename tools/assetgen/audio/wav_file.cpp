@@ -1,4 +1,4 @@
-#include "tools/assetgen/wav_file.h"
+#include "audio/wav_file.h"
 
 namespace assetgen {
 namespace {

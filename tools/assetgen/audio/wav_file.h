@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/assetgen/soundtrack.h"
+#include "audio/soundtrack.h"
 
 namespace assetgen {
 

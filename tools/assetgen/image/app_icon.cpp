@@ -1,10 +1,10 @@
-#include "tools/assetgen/app_icon.h"
+#include "image/app_icon.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/png_encoder.h"
-#include "tools/assetgen/textures.h"
+#include "image/png_encoder.h"
+#include "image/textures.h"
 
 namespace assetgen {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/noise.h"
-#include "tools/assetgen/textures.h"
+#include "image/noise.h"
+#include "image/textures.h"
 
 namespace assetgen {
 namespace {

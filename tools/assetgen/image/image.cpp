@@ -1,4 +1,4 @@
-#include "tools/assetgen/image.h"
+#include "image/image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/assetgen/jpeg_encoder.h"
+#include "image/jpeg_encoder.h"
 
 #include <turbojpeg.h>
 

@@ -1,8 +1,8 @@
-#include "tools/assetgen/noise.h"
+#include "image/noise.h"
 
 #include <cmath>
 
-#include "tools/assetgen/random.h"
+#include "random.h"
 
 namespace assetgen {
 namespace {

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/noise.h"
-#include "tools/assetgen/random.h"
-#include "tools/assetgen/textures.h"
+#include "image/noise.h"
+#include "random.h"
+#include "image/textures.h"
 
 namespace assetgen {
 namespace {

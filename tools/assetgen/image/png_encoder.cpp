@@ -1,4 +1,4 @@
-#include "tools/assetgen/png_encoder.h"
+#include "image/png_encoder.h"
 
 #include <algorithm>
 #include <array>

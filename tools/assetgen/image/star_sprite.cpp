@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "tools/assetgen/textures.h"
+#include "image/textures.h"
 
 namespace assetgen {
 namespace {

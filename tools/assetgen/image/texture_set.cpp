@@ -1,7 +1,7 @@
 #include <string>
 
-#include "tools/assetgen/jpeg_encoder.h"
-#include "tools/assetgen/textures.h"
+#include "image/jpeg_encoder.h"
+#include "image/textures.h"
 
 namespace assetgen {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/image.h"
+#include "image/image.h"
 
 namespace assetgen {
 
