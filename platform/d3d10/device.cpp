@@ -213,30 +213,13 @@ void Device::PSSetShaderResources(UINT startSlot, UINT viewCount, ID3D10ShaderRe
 
 void Device::ClearState() {
     FlushDraws();
-    for (RenderTargetView*& view : bound_.renderTargets) Rebind(view, static_cast<RenderTargetView*>(nullptr));
-    bound_.renderTargetCount = 0;
-    Rebind(bound_.depthStencil, static_cast<DepthStencilView*>(nullptr));
-    bound_.viewportCount = 0;
-    Rebind(bound_.inputLayout, static_cast<InputLayout*>(nullptr));
-    for (VertexBinding& binding : bound_.vertexBuffers) {
-        Rebind(binding.buffer, static_cast<Buffer*>(nullptr));
-        binding.stride = binding.offset = 0;
-    }
-    Rebind(bound_.indexBuffer, static_cast<Buffer*>(nullptr));
-    bound_.indexFormat = DXGI_FORMAT_UNKNOWN;
-    bound_.indexOffset = 0;
-    bound_.topology = D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED;
-    Rebind(bound_.blendState, static_cast<BlendState*>(nullptr));
-    bound_.blendFactor = {1.0f, 1.0f, 1.0f, 1.0f};
-    bound_.sampleMask = D3D10_DEFAULT_SAMPLE_MASK;
-    Rebind(bound_.rasterizerState, static_cast<RasterizerState*>(nullptr));
-    for (TextureBinding& texture : bound_.textures) {
-        Rebind(texture.view, static_cast<ShaderResourceView*>(nullptr));
-        texture.sampler = 0;
-    }
-    bound_.uniformBuffers.fill(0);
-    bound_.program = ProgramBinding{};
-    bound_.viewport = D3D10_VIEWPORT{};
+    // Every binding back to its default in one assignment. The units and
+    // blocks ever used stay counted, so the next draw unbinds what they held.
+    DrawBindings cleared;
+    cleared.textureUnitsUsed = bound_.textureUnitsUsed;
+    cleared.uniformBindingsUsed = bound_.uniformBindingsUsed;
+    bound_.Drop();
+    bound_ = cleared;
 }
 
 // ---- The effect layer's side ------------------------------------------------

@@ -91,7 +91,7 @@ public:
     GlContext& Context() const { return *context_; }
     const std::shared_ptr<GlContext>& SharedContext() const { return context_; }
 
-    // Hooks for tools and tests, built into platform_d3d10_tools (device_hooks.cpp).
+    // Hooks for tools and tests, built into platform_d3d10_tools (tools.cpp).
     // GL state was changed outside the device: the next draw sets everything again.
     void ForgetGlState();
     // Colour of render target 0, top row first.

@@ -6,20 +6,6 @@
 
 namespace d3d10gl {
 
-namespace {
-
-const GlBlendDesc& DefaultGlBlend() {
-    static const GlBlendDesc desc = TranslateBlendDesc(DefaultBlendDesc());
-    return desc;
-}
-
-const GlRasterDesc& DefaultGlRaster() {
-    static const GlRasterDesc desc = TranslateRasterizerDesc(DefaultRasterizerDesc());
-    return desc;
-}
-
-}  // namespace
-
 void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT color[4]) {
     auto* target = dynamic_cast<RenderTargetView*>(view);
     if (target == nullptr || color == nullptr || target->SharedContext() != context_) return;
@@ -160,7 +146,7 @@ void Device::ApplyViewportAndDepth(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
     const D3D10_VIEWPORT& viewport = state.viewport;
     if (TargetsScaled(state)) {
-        const GlRect rect = context_->renderScale.Scale(viewport.TopLeftX, viewport.TopLeftY,
+        const PixelRect rect = context_->renderScale.Scale(viewport.TopLeftX, viewport.TopLeftY,
                                                         static_cast<int>(viewport.Width),
                                                         static_cast<int>(viewport.Height));
         cache.SetViewport(rect.x, rect.y, rect.width, rect.height);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "d3d10/device.h"
+#include "d3d10/gl_translate.h"
 
 namespace d3d10gl {
 
@@ -26,34 +27,6 @@ std::string InfoLog(GlCounters* counters, GLuint object, bool program) {
     for (char& ch : log)
         if (ch == '\n') ch = ' ';
     return log;
-}
-
-GLenum AddressMode(SamplerAddress address) {
-    switch (address) {
-        case SamplerAddress::Wrap: return GL_REPEAT;
-        case SamplerAddress::Mirror: return GL_MIRRORED_REPEAT;
-        case SamplerAddress::Clamp: return GL_CLAMP_TO_EDGE;
-        case SamplerAddress::Border: return GL_CLAMP_TO_BORDER;
-        case SamplerAddress::MirrorOnce:
-            return epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge")
-                       ? GL_MIRROR_CLAMP_TO_EDGE
-                       : GL_MIRRORED_REPEAT;
-    }
-    return GL_REPEAT;
-}
-
-GLenum CompareFunc(SamplerCompare compare) {
-    switch (compare) {
-        case SamplerCompare::Never: return GL_NEVER;
-        case SamplerCompare::Less: return GL_LESS;
-        case SamplerCompare::Equal: return GL_EQUAL;
-        case SamplerCompare::LessEqual: return GL_LEQUAL;
-        case SamplerCompare::Greater: return GL_GREATER;
-        case SamplerCompare::NotEqual: return GL_NOTEQUAL;
-        case SamplerCompare::GreaterEqual: return GL_GEQUAL;
-        case SamplerCompare::Always: return GL_ALWAYS;
-    }
-    return GL_NEVER;
 }
 
 }  // namespace
@@ -134,7 +107,7 @@ uint32_t Device::CreateSampler(const SamplerDesc& s) {
     GL_CALL(counters, glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, s.magLinear ? GL_LINEAR : GL_NEAREST));
     const GLenum wraps[3] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
     for (int i = 0; i < 3; ++i)
-        GL_CALL(counters, glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(AddressMode(s.address[i]))));
+        GL_CALL(counters, glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(GlAddressMode(s.address[i]))));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, s.mipLodBias));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, std::max(s.minLod, -1000.0f)));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, std::min(s.maxLod, 1000.0f)));
@@ -142,7 +115,7 @@ uint32_t Device::CreateSampler(const SamplerDesc& s) {
     if (s.comparison) {
         GL_CALL(counters, glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE));
         GL_CALL(counters,
-                glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(CompareFunc(s.compare))));
+                glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(GlCompareFunc(s.compare))));
     }
     if (s.anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         GL_CALL(counters,

@@ -24,8 +24,7 @@ namespace d3d10gl {
 namespace {
 
 const GlRasterDesc& RasterOf(const DrawBindings& state) {
-    static const GlRasterDesc defaults = TranslateRasterizerDesc(DefaultRasterizerDesc());
-    return state.rasterizerState != nullptr ? state.rasterizerState->Gl() : defaults;
+    return state.rasterizerState != nullptr ? state.rasterizerState->Gl() : DefaultGlRaster();
 }
 
 bool CullsBackFilled(const GlRasterDesc& raster) {

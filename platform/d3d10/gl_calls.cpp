@@ -6,11 +6,6 @@
 
 namespace d3d10gl {
 
-uint64_t& GlErrorsSeen() {
-    static uint64_t count = 0;
-    return count;
-}
-
 void AfterGlCall(GlCounters* counters, const char* call) {
     ++counters->glCalls;
 #ifdef SHOW_GL_CHECKS

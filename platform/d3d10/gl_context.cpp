@@ -34,6 +34,20 @@ void KeepFreedHeapForReuse() {
 
 }  // namespace
 
+void RequestDeviceContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+}
+
+int LargestSideOfCurrentContext(GlCounters* counters) {
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    GL_CALL(counters, glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture));
+    GL_CALL(counters, glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer));
+    GL_CALL(counters, glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport));
+    return std::min({texture, renderbuffer, viewport[0], viewport[1]});
+}
+
 std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
     SDL_Window* window = platform::SdlWindowFromHwnd(hwnd);
     if (window == nullptr) {
@@ -45,9 +59,7 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
         *result = DXGI_ERROR_UNSUPPORTED;
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    RequestDeviceContext();
     KeepFreedHeapForReuse();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
@@ -142,14 +154,7 @@ ID3D10DeviceChild* GlContext::FindSharedState(const std::string& key) const {
     return found != sharedStates_.end() ? found->second : nullptr;
 }
 
-int GlContext::LargestSide() {
-    if (!Use()) return 0;
-    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
-    GL_CALL(&counters, glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture));
-    GL_CALL(&counters, glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer));
-    GL_CALL(&counters, glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport));
-    return std::min({texture, renderbuffer, viewport[0], viewport[1]});
-}
+int GlContext::LargestSide() { return Use() ? LargestSideOfCurrentContext(&counters) : 0; }
 
 void GlContext::ForgetState() {
     cache.Forget();

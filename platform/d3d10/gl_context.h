@@ -20,6 +20,14 @@ namespace d3d10gl {
 
 class Texture2D;
 
+// Asks SDL for the GL 3.3 core context the device draws with, for the next
+// SDL_GL_CreateContext.
+void RequestDeviceContext();
+
+// The least of the current context's largest texture, renderbuffer and
+// viewport sides: what a render size is held to.
+int LargestSideOfCurrentContext(GlCounters* counters);
+
 class GlContext {
 public:
     // A GL 3.3 core context on the window of `hwnd`; null and a failing

@@ -8,41 +8,9 @@ constexpr GLenum kCapEnums[] = {GL_CULL_FACE,         GL_DEPTH_CLAMP,          G
                                 GL_SCISSOR_TEST,      GL_POLYGON_OFFSET_FILL,  GL_PRIMITIVE_RESTART, GL_DITHER};
 static_assert(sizeof(kCapEnums) / sizeof(kCapEnums[0]) == static_cast<size_t>(GlCap::Count));
 
-template <class Array>
-void ForgetAll(Array& array) {
-    for (auto& entry : array) entry.Forget();
-}
-
 }  // namespace
 
-void GlStateCache::Forget() {
-    drawFbo_.Forget();
-    readFbo_.Forget();
-    program_.Forget();
-    vao_.Forget();
-    arrayBuffer_.Forget();
-    copyWriteBuffer_.Forget();
-    activeUnit_.Forget();
-    ForgetAll(uniformBuffers_);
-    ForgetAll(textures_);
-    ForgetAll(samplers_);
-    ForgetAll(caps_);
-    ForgetAll(blendEnabled_);
-    ForgetAll(colorMasks_);
-    blendFuncs_.Forget();
-    blendColor_.Forget();
-    cullFace_.Forget();
-    frontFace_.Forget();
-    polygonMode_.Forget();
-    depthFunc_.Forget();
-    polygonOffset_.Forget();
-    depthRange_.Forget();
-    depthMask_.Forget();
-    stencilWriteMask_.Forget();
-    restartIndex_.Forget();
-    viewport_.Forget();
-    uniforms_.clear();
-}
+void GlStateCache::Forget() { held_ = {}; }
 
 void GlStateCache::ApplyFixedState() {
     // D3D neither dithers nor scissors unless asked, and this layer has no
@@ -53,55 +21,55 @@ void GlStateCache::ApplyFixedState() {
 }
 
 void GlStateCache::BindDrawFramebuffer(GLuint fbo) {
-    if (drawFbo_.Update(fbo)) GL_CALL(counters_, glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo));
+    if (held_.drawFbo.Update(fbo)) GL_CALL(counters_, glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo));
 }
 
 void GlStateCache::BindReadFramebuffer(GLuint fbo) {
-    if (readFbo_.Update(fbo)) GL_CALL(counters_, glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo));
+    if (held_.readFbo.Update(fbo)) GL_CALL(counters_, glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo));
 }
 
 void GlStateCache::UseProgram(GLuint program) {
-    if (program_.Update(program)) {
+    if (held_.program.Update(program)) {
         NoteStateCall();
         GL_CALL(counters_, glUseProgram(program));
     }
 }
 
 void GlStateCache::BindVertexArray(GLuint vao) {
-    if (vao_.Update(vao)) {
+    if (held_.vao.Update(vao)) {
         NoteStateCall();
         GL_CALL(counters_, glBindVertexArray(vao));
     }
 }
 
 void GlStateCache::BindArrayBuffer(GLuint buffer) {
-    if (arrayBuffer_.Update(buffer)) GL_CALL(counters_, glBindBuffer(GL_ARRAY_BUFFER, buffer));
+    if (held_.arrayBuffer.Update(buffer)) GL_CALL(counters_, glBindBuffer(GL_ARRAY_BUFFER, buffer));
 }
 
 void GlStateCache::BindCopyWriteBuffer(GLuint buffer) {
-    if (copyWriteBuffer_.Update(buffer)) GL_CALL(counters_, glBindBuffer(GL_COPY_WRITE_BUFFER, buffer));
+    if (held_.copyWriteBuffer.Update(buffer)) GL_CALL(counters_, glBindBuffer(GL_COPY_WRITE_BUFFER, buffer));
 }
 
 void GlStateCache::BindUniformBufferBase(GLuint index, GLuint buffer) {
     if (index >= kUniformBindings) return;
-    if (uniformBuffers_[index].Update(buffer)) {
+    if (held_.uniformBuffers[index].Update(buffer)) {
         NoteStateCall();
         GL_CALL(counters_, glBindBufferBase(GL_UNIFORM_BUFFER, index, buffer));
     }
 }
 
 bool GlStateCache::BoundUniformBuffer(GLuint index, GLuint* buffer) const {
-    return index < kUniformBindings && uniformBuffers_[index].Known(buffer);
+    return index < kUniformBindings && held_.uniformBuffers[index].Known(buffer);
 }
 
 void GlStateCache::ActiveUnit(GLuint unit) {
-    if (activeUnit_.Update(unit)) GL_CALL(counters_, glActiveTexture(GL_TEXTURE0 + unit));
+    if (held_.activeUnit.Update(unit)) GL_CALL(counters_, glActiveTexture(GL_TEXTURE0 + unit));
 }
 
 void GlStateCache::BindTexture(GLuint unit, GLuint texture) {
-    if (unit >= kTextureUnits || textures_[unit].Is(texture)) return;
+    if (unit >= kTextureUnits || held_.textures[unit].Is(texture)) return;
     ActiveUnit(unit);
-    textures_[unit].Update(texture);
+    held_.textures[unit].Update(texture);
     NoteStateCall();
     GL_CALL(counters_, glBindTexture(GL_TEXTURE_2D, texture));
 }
@@ -110,7 +78,7 @@ void GlStateCache::BindTextureForUpload(GLuint texture) { BindTexture(0, texture
 
 void GlStateCache::BindSampler(GLuint unit, GLuint sampler) {
     if (unit >= kTextureUnits) return;
-    if (samplers_[unit].Update(sampler)) {
+    if (held_.samplers[unit].Update(sampler)) {
         NoteStateCall();
         GL_CALL(counters_, glBindSampler(unit, sampler));
     }
@@ -118,7 +86,7 @@ void GlStateCache::BindSampler(GLuint unit, GLuint sampler) {
 
 void GlStateCache::SetCap(GlCap cap, bool on) {
     int index = static_cast<int>(cap);
-    if (!caps_[index].Update(on)) return;
+    if (!held_.caps[index].Update(on)) return;
     NoteStateCall();
     if (on)
         GL_CALL(counters_, glEnable(kCapEnums[index]));
@@ -127,7 +95,7 @@ void GlStateCache::SetCap(GlCap cap, bool on) {
 }
 
 void GlStateCache::SetBlendEnabled(int target, bool on) {
-    if (!blendEnabled_[target].Update(on)) return;
+    if (!held_.blendEnabled[target].Update(on)) return;
     NoteStateCall();
     if (on)
         GL_CALL(counters_, glEnablei(GL_BLEND, target));
@@ -136,81 +104,81 @@ void GlStateCache::SetBlendEnabled(int target, bool on) {
 }
 
 void GlStateCache::SetColorMask(int target, uint8_t rgbaBits) {
-    if (!colorMasks_[target].Update(rgbaBits)) return;
+    if (!held_.colorMasks[target].Update(rgbaBits)) return;
     NoteStateCall();
     GL_CALL(counters_, glColorMaski(target, (rgbaBits & 1) != 0, (rgbaBits & 2) != 0, (rgbaBits & 4) != 0,
                                     (rgbaBits & 8) != 0));
 }
 
 void GlStateCache::SetBlendFuncs(const GlBlendFuncs& f) {
-    if (!blendFuncs_.Update(f)) return;
+    if (!held_.blendFuncs.Update(f)) return;
     NoteStateCall();
     GL_CALL(counters_, glBlendFuncSeparate(f.srcRgb, f.dstRgb, f.srcAlpha, f.dstAlpha));
     GL_CALL(counters_, glBlendEquationSeparate(f.opRgb, f.opAlpha));
 }
 
 void GlStateCache::SetBlendColor(const std::array<float, 4>& c) {
-    if (!blendColor_.Update(c)) return;
+    if (!held_.blendColor.Update(c)) return;
     NoteStateCall();
     GL_CALL(counters_, glBlendColor(c[0], c[1], c[2], c[3]));
 }
 
 void GlStateCache::SetCullFace(GLenum face) {
-    if (!cullFace_.Update(face)) return;
+    if (!held_.cullFace.Update(face)) return;
     NoteStateCall();
     GL_CALL(counters_, glCullFace(face));
 }
 
 void GlStateCache::SetFrontFace(GLenum face) {
-    if (!frontFace_.Update(face)) return;
+    if (!held_.frontFace.Update(face)) return;
     NoteStateCall();
     GL_CALL(counters_, glFrontFace(face));
 }
 
 void GlStateCache::SetPolygonMode(GLenum mode) {
-    if (!polygonMode_.Update(mode)) return;
+    if (!held_.polygonMode.Update(mode)) return;
     NoteStateCall();
     GL_CALL(counters_, glPolygonMode(GL_FRONT_AND_BACK, mode));
 }
 
 void GlStateCache::SetPolygonOffset(float factor, float units) {
-    if (!polygonOffset_.Update({factor, units})) return;
+    if (!held_.polygonOffset.Update({factor, units})) return;
     NoteStateCall();
     GL_CALL(counters_, glPolygonOffset(factor, units));
 }
 
 void GlStateCache::SetDepthFunc(GLenum func) {
-    if (!depthFunc_.Update(func)) return;
+    if (!held_.depthFunc.Update(func)) return;
     NoteStateCall();
     GL_CALL(counters_, glDepthFunc(func));
 }
 
 void GlStateCache::SetDepthMask(bool on) {
-    if (!depthMask_.Update(on)) return;
+    if (!held_.depthMask.Update(on)) return;
     NoteStateCall();
     GL_CALL(counters_, glDepthMask(on ? GL_TRUE : GL_FALSE));
 }
 
 void GlStateCache::SetStencilWriteMask(GLuint mask) {
-    if (!stencilWriteMask_.Update(mask)) return;
+    if (!held_.stencilWriteMask.Update(mask)) return;
     NoteStateCall();
     GL_CALL(counters_, glStencilMask(mask));
 }
 
 void GlStateCache::SetViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    if (!viewport_.Update({x, y, width, height})) return;
+    if (!held_.viewport.Update({x, y, width, height})) return;
     NoteStateCall();
     GL_CALL(counters_, glViewport(x, y, width, height));
 }
 
 void GlStateCache::SetDepthRange(float nearZ, float farZ) {
-    if (!depthRange_.Update({nearZ, farZ})) return;
+    if (!held_.depthRange.Update({nearZ, farZ})) return;
     NoteStateCall();
     GL_CALL(counters_, glDepthRange(nearZ, farZ));
 }
 
 void GlStateCache::SetPrimitiveRestartIndex(GLuint index) {
-    if (!restartIndex_.Update(index)) return;
+    if (!held_.restartIndex.Update(index)) return;
     NoteStateCall();
     GL_CALL(counters_, glPrimitiveRestartIndex(index));
 }
@@ -218,7 +186,7 @@ void GlStateCache::SetPrimitiveRestartIndex(GLuint index) {
 void GlStateCache::SetProgramUniform1f(GLuint program, GLint location, float value) {
     if (location < 0) return;
     uint64_t key = (static_cast<uint64_t>(program) << 32) | static_cast<uint32_t>(location);
-    auto [it, inserted] = uniforms_.try_emplace(key, value);
+    auto [it, inserted] = held_.uniforms.try_emplace(key, value);
     if (!inserted && it->second == value) return;
     it->second = value;
     NoteStateCall();
@@ -228,33 +196,33 @@ void GlStateCache::SetProgramUniform1f(GLuint program, GLint location, float val
 void GlStateCache::ForgetBuffer(GLuint buffer) {
     // Deleting a buffer unbinds it from the context's general binding points;
     // indexed bindings are left in doubt.
-    if (arrayBuffer_.Is(buffer)) arrayBuffer_.Update(0);
-    if (copyWriteBuffer_.Is(buffer)) copyWriteBuffer_.Update(0);
-    for (auto& binding : uniformBuffers_)
+    if (held_.arrayBuffer.Is(buffer)) held_.arrayBuffer.Update(0);
+    if (held_.copyWriteBuffer.Is(buffer)) held_.copyWriteBuffer.Update(0);
+    for (auto& binding : held_.uniformBuffers)
         if (binding.Is(buffer)) binding.Forget();
 }
 
 void GlStateCache::ForgetTexture(GLuint texture) {
-    for (auto& unit : textures_)
+    for (auto& unit : held_.textures)
         if (unit.Is(texture)) unit.Update(0);
 }
 
 void GlStateCache::ForgetVertexArray(GLuint vao) {
-    if (vao_.Is(vao)) vao_.Update(0);
+    if (held_.vao.Is(vao)) held_.vao.Update(0);
 }
 
 void GlStateCache::ForgetFramebuffer(GLuint fbo) {
-    if (drawFbo_.Is(fbo)) drawFbo_.Update(0);
-    if (readFbo_.Is(fbo)) readFbo_.Update(0);
+    if (held_.drawFbo.Is(fbo)) held_.drawFbo.Update(0);
+    if (held_.readFbo.Is(fbo)) held_.readFbo.Update(0);
 }
 
 void GlStateCache::ForgetProgram(GLuint program) {
     // A deleted program in use stays in use until another is; its uniforms
     // go with it, and a new program may get the same name.
-    if (program_.Is(program)) program_.Forget();
-    for (auto it = uniforms_.begin(); it != uniforms_.end();) {
+    if (held_.program.Is(program)) held_.program.Forget();
+    for (auto it = held_.uniforms.begin(); it != held_.uniforms.end();) {
         if (static_cast<GLuint>(it->first >> 32) == program)
-            it = uniforms_.erase(it);
+            it = held_.uniforms.erase(it);
         else
             ++it;
     }
@@ -262,7 +230,7 @@ void GlStateCache::ForgetProgram(GLuint program) {
 
 void GlStateCache::ForgetSampler(GLuint sampler) {
     // Deleting a sampler unbinds it from every unit.
-    for (auto& unit : samplers_)
+    for (auto& unit : held_.samplers)
         if (unit.Is(sampler)) unit.Update(0);
 }
 

@@ -104,22 +104,27 @@ private:
     void ActiveUnit(GLuint unit);
 
     GlCounters* counters_;
-    Cached<GLuint> drawFbo_, readFbo_, program_, vao_, arrayBuffer_, copyWriteBuffer_, activeUnit_;
-    std::array<Cached<GLuint>, kUniformBindings> uniformBuffers_;
-    std::array<Cached<GLuint>, kTextureUnits> textures_, samplers_;
-    std::array<Cached<bool>, static_cast<int>(GlCap::Count)> caps_;
-    std::array<Cached<bool>, kTargets> blendEnabled_;
-    std::array<Cached<uint8_t>, kTargets> colorMasks_;
-    Cached<GlBlendFuncs> blendFuncs_;
-    Cached<std::array<float, 4>> blendColor_;
-    Cached<GLenum> cullFace_, frontFace_, polygonMode_, depthFunc_;
-    Cached<std::array<float, 2>> polygonOffset_, depthRange_;
-    Cached<bool> depthMask_;
-    Cached<GLuint> stencilWriteMask_, restartIndex_;
-    Cached<std::array<GLint, 4>> viewport_;
-    // (program << 32 | location) -> value; uniforms start at 0 when linked but
-    // are set once per program anyway, since names can be reused.
-    std::unordered_map<uint64_t, float> uniforms_;
+    // Everything GL is known to hold, in one record so that Forget() is one
+    // assignment and a new member cannot be missed there.
+    struct Held {
+        Cached<GLuint> drawFbo, readFbo, program, vao, arrayBuffer, copyWriteBuffer, activeUnit;
+        std::array<Cached<GLuint>, kUniformBindings> uniformBuffers;
+        std::array<Cached<GLuint>, kTextureUnits> textures, samplers;
+        std::array<Cached<bool>, static_cast<int>(GlCap::Count)> caps;
+        std::array<Cached<bool>, kTargets> blendEnabled;
+        std::array<Cached<uint8_t>, kTargets> colorMasks;
+        Cached<GlBlendFuncs> blendFuncs;
+        Cached<std::array<float, 4>> blendColor;
+        Cached<GLenum> cullFace, frontFace, polygonMode, depthFunc;
+        Cached<std::array<float, 2>> polygonOffset, depthRange;
+        Cached<bool> depthMask;
+        Cached<GLuint> stencilWriteMask, restartIndex;
+        Cached<std::array<GLint, 4>> viewport;
+        // (program << 32 | location) -> value; uniforms start at 0 when linked but
+        // are set once per program anyway, since names can be reused.
+        std::unordered_map<uint64_t, float> uniforms;
+    };
+    Held held_;
 };
 
 }  // namespace d3d10gl

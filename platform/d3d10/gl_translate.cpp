@@ -1,5 +1,7 @@
 #include "d3d10/gl_translate.h"
 
+#include "d3d10/desc_checks.h"
+
 namespace d3d10gl {
 
 namespace {
@@ -102,6 +104,44 @@ GLenum GlTopology(D3D10_PRIMITIVE_TOPOLOGY topology) {
 
 bool IsStripTopology(D3D10_PRIMITIVE_TOPOLOGY topology) {
     return topology == D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP || topology == D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP;
+}
+
+const GlBlendDesc& DefaultGlBlend() {
+    static const GlBlendDesc desc = TranslateBlendDesc(DefaultBlendDesc());
+    return desc;
+}
+
+const GlRasterDesc& DefaultGlRaster() {
+    static const GlRasterDesc desc = TranslateRasterizerDesc(DefaultRasterizerDesc());
+    return desc;
+}
+
+GLenum GlAddressMode(SamplerAddress address) {
+    switch (address) {
+        case SamplerAddress::Wrap: return GL_REPEAT;
+        case SamplerAddress::Mirror: return GL_MIRRORED_REPEAT;
+        case SamplerAddress::Clamp: return GL_CLAMP_TO_EDGE;
+        case SamplerAddress::Border: return GL_CLAMP_TO_BORDER;
+        case SamplerAddress::MirrorOnce:
+            return epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge")
+                       ? GL_MIRROR_CLAMP_TO_EDGE
+                       : GL_MIRRORED_REPEAT;
+    }
+    return GL_REPEAT;
+}
+
+GLenum GlCompareFunc(SamplerCompare compare) {
+    switch (compare) {
+        case SamplerCompare::Never: return GL_NEVER;
+        case SamplerCompare::Less: return GL_LESS;
+        case SamplerCompare::Equal: return GL_EQUAL;
+        case SamplerCompare::LessEqual: return GL_LEQUAL;
+        case SamplerCompare::Greater: return GL_GREATER;
+        case SamplerCompare::NotEqual: return GL_NOTEQUAL;
+        case SamplerCompare::GreaterEqual: return GL_GEQUAL;
+        case SamplerCompare::Always: return GL_ALWAYS;
+    }
+    return GL_NEVER;
 }
 
 }  // namespace d3d10gl

@@ -41,6 +41,14 @@ struct GlVertexFormat {
 GlBlendDesc TranslateBlendDesc(const D3D10_BLEND_DESC& desc);
 GlRasterDesc TranslateRasterizerDesc(const D3D10_RASTERIZER_DESC& desc);
 
+// What a draw with no blend or rasterizer state bound uses.
+const GlBlendDesc& DefaultGlBlend();
+const GlRasterDesc& DefaultGlRaster();
+
+// Sampler state of the effect layer's sampler objects.
+GLenum GlAddressMode(SamplerAddress address);
+GLenum GlCompareFunc(SamplerCompare compare);
+
 // False for formats the input assembler here does not read.
 bool GlVertexFormatOf(DXGI_FORMAT format, GlVertexFormat* out);
 

@@ -1,12 +1,12 @@
-// What the tools' hooks (device_hooks.cpp, built into platform_d3d10_tools)
-// set or read, and the layer itself writes or calls. The show links the slots
-// only, never the functions that reach them.
+// What the tools' hooks (tools.h, built into platform_d3d10_tools) set or
+// read, and the layer itself writes or calls. All are defined in
+// hook_slots.cpp; the show links the slots only, never the hooks that reach them.
 #pragma once
 
 #include <cstdint>
 
-#include "d3d10/gl_bridge.h"
 #include "d3d10/render_size.h"
+#include "d3d10/tools.h"
 
 namespace d3d10gl {
 

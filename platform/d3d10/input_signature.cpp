@@ -1,4 +1,4 @@
-#include "d3d10/gl_bridge.h"
+#include "d3d10/input_signature.h"
 
 #include <cstring>
 

@@ -4,30 +4,7 @@
 
 namespace d3d10gl {
 
-std::vector<PictureSize> FilterSteps(int sourceWidth, int sourceHeight, int fitWidth, int fitHeight) {
-    std::vector<PictureSize> steps;
-    if (fitWidth <= 0 || fitHeight <= 0) return steps;
-    PictureSize size{sourceWidth, sourceHeight};
-    while (size.width > 2 * fitWidth || size.height > 2 * fitHeight) {
-        // A side already within 2:1 stays: a picture drawn at another aspect
-        // than the show's is halved along its long way only.
-        if (size.width > 2 * fitWidth) size.width = (size.width + 1) / 2;
-        if (size.height > 2 * fitHeight) size.height = (size.height + 1) / 2;
-        steps.push_back(size);
-    }
-    // Between 1:1 and 2:1 a linear blit lands some pixels on one source pixel
-    // and others between two: fine detail beats into bands. Drawn up to twice
-    // the fit first (smooth), the last blit averages 2 x 2 everywhere.
-    const auto between = [](int side, int fit) { return side > fit && side < 2 * fit; };
-    if (between(size.width, fitWidth) || between(size.height, fitHeight)) {
-        if (between(size.width, fitWidth)) size.width = 2 * fitWidth;
-        if (between(size.height, fitHeight)) size.height = 2 * fitHeight;
-        steps.push_back(size);
-    }
-    return steps;
-}
-
-void PresentFilter::Prepare(GlContext& context, const std::vector<PictureSize>& sizes) {
+void PresentFilter::Prepare(GlContext& context, const std::vector<PixelSize>& sizes) {
     GlCounters* counters = &context.counters;
     // Fewer steps now (a larger window): the spare ones go.
     for (size_t i = sizes.size(); i < steps_.size(); ++i) {
@@ -52,15 +29,15 @@ void PresentFilter::Prepare(GlContext& context, const std::vector<PictureSize>& 
     }
 }
 
-bool PresentFilter::Draw(GlContext& context, GLuint source, int width, int height, const FitRect& fit,
+bool PresentFilter::Draw(GlContext& context, GLuint source, int width, int height, const PixelRect& fit,
                          int windowWidth, int windowHeight) {
     GlStateCache& cache = context.cache;
     GlCounters* counters = &context.counters;
-    const std::vector<PictureSize> sizes = FilterSteps(width, height, fit.width, fit.height);
+    const std::vector<PixelSize> sizes = FilterSteps(width, height, fit.width, fit.height);
     Prepare(context, sizes);
     cache.SetColorMask(0, D3D10_COLOR_WRITE_ENABLE_ALL);
     if (!context.colorScratch.Attach(cache, GL_READ_FRAMEBUFFER, &source, 1, 0)) return false;
-    PictureSize from{width, height};
+    PixelSize from{width, height};
     for (Step& step : steps_) {
         if (!step.framebuffer.Attach(cache, GL_DRAW_FRAMEBUFFER, &step.texture, 1, 0)) return false;
         GL_CALL(counters, glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, step.size.width, step.size.height,

@@ -17,19 +17,19 @@ class PresentFilter {
 public:
     // Draws `source` (GL sides `width` x `height`) to `fit` in the window's
     // framebuffer of `windowWidth` x `windowHeight`; false when GL will not.
-    bool Draw(GlContext& context, GLuint source, int width, int height, const FitRect& fit, int windowWidth,
+    bool Draw(GlContext& context, GLuint source, int width, int height, const PixelRect& fit, int windowWidth,
               int windowHeight);
     // Frees the halving steps' textures; the context must still be usable.
     void Destroy(GlContext& context);
 
 private:
     struct Step {
-        PictureSize size;
+        PixelSize size;
         GLuint texture = 0;
         Framebuffer framebuffer;
     };
     // One texture and framebuffer per step, of its size.
-    void Prepare(GlContext& context, const std::vector<PictureSize>& sizes);
+    void Prepare(GlContext& context, const std::vector<PixelSize>& sizes);
 
     std::vector<Step> steps_;
 };

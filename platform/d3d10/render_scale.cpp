@@ -22,14 +22,14 @@ bool RenderScale::FollowsBackBuffer(const D3D10_TEXTURE2D_DESC& desc) const {
            (desc.BindFlags & (D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL)) != 0;
 }
 
-GlRect RenderScale::Scale(int x, int y, int width, int height) const {
+PixelRect RenderScale::Scale(int x, int y, int width, int height) const {
     if (!scales_) return {x, y, width, height};
     const double sx = static_cast<double>(width_) / showWidth_;
     const double sy = static_cast<double>(height_) / showHeight_;
     const auto edge = [](double value, double scale) {
         return static_cast<int>(std::lround(value * scale));
     };
-    GlRect rect;
+    PixelRect rect;
     rect.x = edge(x, sx);
     rect.y = edge(y, sy);
     rect.width = edge(static_cast<double>(x) + width, sx) - rect.x;

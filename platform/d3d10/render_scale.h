@@ -8,13 +8,6 @@
 
 namespace d3d10gl {
 
-struct GlRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 class RenderScale {
 public:
     RenderScale() = default;
@@ -32,7 +25,7 @@ public:
     // Such a texture, scaled or not: one whose GL size follows the render size when it changes.
     bool FollowsBackBuffer(const D3D10_TEXTURE2D_DESC& desc) const;
     // Both edges of the rectangle are scaled, so that rectangles side by side stay side by side.
-    GlRect Scale(int x, int y, int width, int height) const;
+    PixelRect Scale(int x, int y, int width, int height) const;
 
 private:
     bool scales_ = false;

@@ -31,11 +31,6 @@ bool DisplaySize(int* width, int* height) {
 
 }  // namespace
 
-RenderSize& RenderSizeChoice() {
-    static RenderSize size;
-    return size;
-}
-
 RenderSizeText ParseRenderSize(const std::string& text) {
     RenderSizeText parsed;
     if (text == "native") {
@@ -57,10 +52,10 @@ RenderSizeText ParseRenderSize(const std::string& text) {
 }
 
 RenderSize NativeRenderSize(int displayWidth, int displayHeight) {
-    const FitRect fit = FitInside(4, 3, displayWidth, displayHeight);
+    const PixelRect fit = FitInside(4, 3, displayWidth, displayHeight);
     RenderSize size{fit.width / 2 * 2, fit.height / 2 * 2};
     if (size.width > kLargestRenderSide || size.height > kLargestRenderSide) {
-        const FitRect capped = FitInside(4, 3, kLargestRenderSide, kLargestRenderSide);
+        const PixelRect capped = FitInside(4, 3, kLargestRenderSide, kLargestRenderSide);
         size = {capped.width / 2 * 2, capped.height / 2 * 2};
     }
     return size.IsSet() ? size : RenderSize{};

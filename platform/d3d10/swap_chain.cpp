@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
-
 #include "d3d10/hook_slots.h"
 #include "win32/platform_clock.h"
 #include "win32/present_pacer.h"
@@ -34,38 +32,6 @@ int ChooseSwapInterval(SDL_Window* window) {
 }
 
 }  // namespace
-
-PresentObserverSlot& ThePresentObserver() {
-    static PresentObserverSlot slot;
-    return slot;
-}
-
-bool& WindowUnseen() {
-    static bool unseen = false;
-    return unseen;
-}
-
-FitRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHeight) {
-    FitRect fit;
-    if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return fit;
-    // Compare cross products so that exact fits stay exact.
-    if (static_cast<int64_t>(destWidth) * sourceHeight <= static_cast<int64_t>(destHeight) * sourceWidth) {
-        fit.width = destWidth;
-        fit.height = static_cast<int>(
-            std::lround(static_cast<double>(destWidth) * sourceHeight / sourceWidth));
-    } else {
-        fit.height = destHeight;
-        fit.width = static_cast<int>(
-            std::lround(static_cast<double>(destHeight) * sourceWidth / sourceHeight));
-    }
-    fit.x = (destWidth - fit.width) / 2;
-    fit.y = (destHeight - fit.height) / 2;
-    return fit;
-}
-
-bool FitCoversWindow(const FitRect& fit, int windowWidth, int windowHeight) {
-    return fit.x <= 0 && fit.y <= 0 && fit.x + fit.width >= windowWidth && fit.y + fit.height >= windowHeight;
-}
 
 HRESULT SwapChain::Create(Device* device, const DXGI_SWAP_CHAIN_DESC& desc, IDXGISwapChain** swapChain) {
     *swapChain = nullptr;
@@ -165,7 +131,7 @@ bool SwapChain::DrawIntoWindow(GlContext& context) {
     // Fitted with the show's aspect, whatever the render size's.
     int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
-    const FitRect fit = FitInside(static_cast<int>(desc_.BufferDesc.Width), static_cast<int>(desc_.BufferDesc.Height),
+    const PixelRect fit = FitInside(static_cast<int>(desc_.BufferDesc.Width), static_cast<int>(desc_.BufferDesc.Height),
                                   windowWidth, windowHeight);
     return filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit,
                         windowWidth, windowHeight);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/app_icon.h"
-#include "tools/assetgen/textures.h"
+#include "tools/assetgen/image/app_icon.h"
+#include "tools/assetgen/image/textures.h"
 
 namespace {
 

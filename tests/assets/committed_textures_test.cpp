@@ -12,7 +12,7 @@
 #include <turbojpeg.h>
 #include <vector>
 
-#include "tools/assetgen/textures.h"
+#include "tools/assetgen/image/textures.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files/scratch_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -62,8 +64,8 @@ std::uint32_t Le32(const std::vector<char>& b, std::size_t at)
 // Two runs at the same time into two folders.
 TEST(GeneratorRun, PcmOnlyRunsAreByteIdenticalAndHoldTheWholePiece)
 {
-    const fs::path root = fs::temp_directory_path() / ("assetgen-test-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const platform::ScratchFolder scratch("assetgen-test");
+    const fs::path root = scratch.path();
     auto first = std::async(std::launch::async, [&] { return RunGenerator("'" + (root / "a").string() + "' --pcm-only"); });
     auto second = std::async(std::launch::async, [&] { return RunGenerator("'" + (root / "b").string() + "' --pcm-only"); });
     ASSERT_EQ(first.get(), 0);
@@ -98,8 +100,8 @@ TEST(GeneratorRun, PcmOnlyRunsAreByteIdenticalAndHoldTheWholePiece)
 
 TEST(GeneratorArguments, WrongUseIsRefusedAndWritesNothing)
 {
-    const fs::path dir = fs::temp_directory_path() / ("assetgen-args-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const platform::ScratchFolder scratch("assetgen-args");
+    const fs::path dir = scratch / "out";
     const std::string d = "'" + dir.string() + "'";
     const struct {
         std::string args;

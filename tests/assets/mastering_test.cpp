@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "tools/assetgen/limiter.h"
-#include "tools/assetgen/loudness_meter.h"
+#include "tools/assetgen/audio/limiter.h"
+#include "tools/assetgen/audio/loudness_meter.h"
 
 namespace {
 

@@ -243,7 +243,7 @@ TEST(CaptureOptionsTest, ShowIsDrawnAtTheEvenFourByThreeAreaOfThePicture) {
         capture::RenderSizeOf(options, &width, &height);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
-        const capture::PictureFit area = capture::ShowArea(options.width, options.height);
+        const d3d10gl::PixelRect area = capture::ShowArea(options.width, options.height);
         EXPECT_EQ(area.x, c.x);
         EXPECT_EQ(area.y, c.y);
     }

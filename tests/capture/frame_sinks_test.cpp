@@ -55,15 +55,15 @@ std::vector<uint8_t> QuadrantFrame(int level) {
 int LevelOfFrame(int64_t frame) { return 255 - 40 * static_cast<int>(frame); }
 
 // Where the 800 x 600 picture must land in a frame of each size: aspect kept, centred.
-capture::PictureFit ExpectedFit(int width, int height) {
-    if (width == 1280 && height == 720) return {960, 720, 160, 0};
-    if (width == 1920 && height == 1080) return {1440, 1080, 240, 0};
-    return {kWidth, kHeight, 0, 0};
+d3d10gl::PixelRect ExpectedFit(int width, int height) {
+    if (width == 1280 && height == 720) return {160, 0, 960, 720};
+    if (width == 1920 && height == 1080) return {240, 0, 1440, 1080};
+    return {0, 0, kWidth, kHeight};
 }
 
 // Checks quadrant centres of the source picture where they land in `picture`, and the bars.
 void ExpectQuadrants(const Picture& picture, int level, int tolerance) {
-    capture::PictureFit fit = ExpectedFit(picture.width, picture.height);
+    d3d10gl::PixelRect fit = ExpectedFit(picture.width, picture.height);
     const int points[][2] = {{200, 150}, {600, 150}, {200, 450}, {600, 450}};
     for (const auto& pt : points) {
         int x = fit.x + pt[0] * fit.width / kWidth, y = fit.y + pt[1] * fit.height / kHeight;

@@ -145,16 +145,6 @@ ProgramResult RunningProgram::Wait(double seconds, bool* timedOut) {
     return Wait();
 }
 
-ScratchDir::ScratchDir() {
-    std::string pattern = testing::TempDir() + "capture_XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files/scratch_folder.h"
+
 namespace capture_test {
 
 struct ProgramResult {
@@ -43,19 +45,8 @@ private:
     std::string outPath_, errPath_;
 };
 
-// A fresh directory under the test temp dir, removed with everything in it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+// A fresh directory under the temp dir, removed with everything in it.
+using ScratchDir = platform::ScratchFolder;
 
 std::string ReadFile(const std::string& path);
 

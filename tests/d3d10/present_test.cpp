@@ -100,14 +100,14 @@ TEST_F(PresentTest, EachPresentStepsTheClockOnce) {
 
 struct FitCase {
     int destWidth, destHeight;
-    d3d10gl::FitRect expected;
+    d3d10gl::PixelRect expected;
     bool covers;  // no bars: Present may skip clearing the window
 };
 
 class FitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitTest, KeepsFourByThreeCentredInTheWindow) {
-    d3d10gl::FitRect fit = d3d10gl::FitInside(800, 600, GetParam().destWidth, GetParam().destHeight);
+    d3d10gl::PixelRect fit = d3d10gl::FitInside(800, 600, GetParam().destWidth, GetParam().destHeight);
     EXPECT_EQ(fit.x, GetParam().expected.x);
     EXPECT_EQ(fit.y, GetParam().expected.y);
     EXPECT_EQ(fit.width, GetParam().expected.width);

@@ -119,7 +119,7 @@ TEST(RenderSizeText, ASizeAboveGlsLimitIsRefusedWithOneLine) {
 TEST(RenderScale, ScalesBothEdgesSoThatRectanglesStaySideBySide) {
     const struct {
         RenderSize drawn;
-        d3d10gl::GlRect in, out;
+        d3d10gl::PixelRect in, out;
     } cases[] = {
         {{1440, 1080}, {0, 0, 800, 600}, {0, 0, 1440, 1080}},
         {{1440, 1080}, {400, 300, 400, 300}, {720, 540, 720, 540}},
@@ -131,7 +131,7 @@ TEST(RenderScale, ScalesBothEdgesSoThatRectanglesStaySideBySide) {
     };
     for (const auto& c : cases) {
         const d3d10gl::RenderScale scale(800, 600, c.drawn);
-        const d3d10gl::GlRect r = scale.Scale(c.in.x, c.in.y, c.in.width, c.in.height);
+        const d3d10gl::PixelRect r = scale.Scale(c.in.x, c.in.y, c.in.width, c.in.height);
         EXPECT_EQ((std::array<int, 4>{r.x, r.y, r.width, r.height}),
                   (std::array<int, 4>{c.out.x, c.out.y, c.out.width, c.out.height}))
             << c.drawn.width << "x" << c.drawn.height << " of " << c.in.x << "," << c.in.y;
@@ -142,7 +142,7 @@ TEST(FilterSteps, HalveWhileMoreThanTwiceThenUpToTwiceTheFit) {
     using Steps = std::vector<std::array<int, 2>>;
     const auto steps = [](int w, int h, int fw, int fh) {
         Steps out;
-        for (const d3d10gl::PictureSize& s : d3d10gl::FilterSteps(w, h, fw, fh)) out.push_back({s.width, s.height});
+        for (const d3d10gl::PixelSize& s : d3d10gl::FilterSteps(w, h, fw, fh)) out.push_back({s.width, s.height});
         return out;
     };
     EXPECT_EQ(steps(800, 600, 800, 600), Steps{});

@@ -2,6 +2,10 @@
 // differs; shared state objects; ClearState and the Get calls.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "d3d10/device.h"
 #include "gl_device_fixture.h"
 
@@ -176,6 +180,49 @@ TEST_F(StateCacheTest, AfterClearStateDrawsUseTheDefaultStates) {
     device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
     device->Draw(4, 0);
     EXPECT_EQ(Pixel(400, 300), (Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(StateCacheTest, AfterForgetEverySetterCallsGlAgain) {
+    // A value the cache still thought known after Forget() would skip its GL
+    // call while GL holds something else.
+    d3d10gl::GlStateCache& cache = Gl().cache;
+    const std::vector<std::pair<const char*, std::function<void()>>> setters = {
+        {"draw framebuffer", [&] { cache.BindDrawFramebuffer(0); }},
+        {"read framebuffer", [&] { cache.BindReadFramebuffer(0); }},
+        {"program", [&] { cache.UseProgram(0); }},
+        {"vertex array", [&] { cache.BindVertexArray(0); }},
+        {"array buffer", [&] { cache.BindArrayBuffer(0); }},
+        {"copy-write buffer", [&] { cache.BindCopyWriteBuffer(0); }},
+        {"uniform buffer", [&] { cache.BindUniformBufferBase(3, 0); }},
+        {"texture", [&] { cache.BindTexture(3, 0); }},
+        {"sampler", [&] { cache.BindSampler(3, 0); }},
+        {"cap", [&] { cache.SetCap(d3d10gl::GlCap::DepthClamp, true); }},
+        {"blend enabled", [&] { cache.SetBlendEnabled(1, true); }},
+        {"colour mask", [&] { cache.SetColorMask(1, 7); }},
+        {"blend funcs", [&] { cache.SetBlendFuncs({}); }},
+        {"blend colour", [&] { cache.SetBlendColor({0.5f, 0.5f, 0.5f, 0.5f}); }},
+        {"cull face", [&] { cache.SetCullFace(GL_FRONT); }},
+        {"front face", [&] { cache.SetFrontFace(GL_CCW); }},
+        {"polygon mode", [&] { cache.SetPolygonMode(GL_FILL); }},
+        {"polygon offset", [&] { cache.SetPolygonOffset(1.0f, 1.0f); }},
+        {"depth func", [&] { cache.SetDepthFunc(GL_LEQUAL); }},
+        {"depth mask", [&] { cache.SetDepthMask(false); }},
+        {"stencil write mask", [&] { cache.SetStencilWriteMask(0xff); }},
+        {"viewport", [&] { cache.SetViewport(0, 0, 16, 16); }},
+        {"depth range", [&] { cache.SetDepthRange(0.25f, 0.75f); }},
+        {"restart index", [&] { cache.SetPrimitiveRestartIndex(7); }},
+    };
+    for (const auto& [name, set] : setters) {
+        set();
+        const uint64_t before = Gl().counters.glCalls;
+        set();
+        EXPECT_EQ(Gl().counters.glCalls, before) << name << ": known, so no GL call";
+        cache.Forget();
+        set();
+        EXPECT_GT(Gl().counters.glCalls, before) << name << ": forgotten, so GL is called again";
+    }
+    // The device's own state goes back to what it draws with.
+    d3d10gl::ForgetGlState(device);
 }
 
 }  // namespace

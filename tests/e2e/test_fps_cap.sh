@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# --fps 60 caps the presents. Over a few seconds of the running show, counted,
-# there are at most 60 swaps a second, and about 60 where the machine draws
-# faster than that (on a machine that cannot, the count is not held against
-# the cap). Swaps are 1/60 s apart, less what moves them: the pacer forgives a
-# sleep that ends up to 1 ms late, and the log reads the clock a moment after
-# the pacer does, which a loaded machine stretches. So 99 gaps in 100 must be
-# at least 1/60 s less 2 ms, and none under 3/4 of it; a missing cap or a burst
-# after a slow frame gives gaps near zero. SHOW_FPS does the same, and so
-# does the show with neither: 60 is its pace by default.
+# --fps 60 caps the presents of the running show, SHOW_FPS does the same, and
+# so does the show with neither: 60 is its pace by default.
+# A loaded machine only delays a swap or the log of it, so this checks only
+# what delays cannot fake: over a few seconds there are at most 60 swaps a
+# second, the median gap is at least three quarters of a period (a missing cap
+# on a machine that draws faster puts it near the frame time), and no ten swaps
+# come within two periods (a burst). The exact gaps, with sleeps that end late and slow frames,
+# are the pacer's unit test (PresentPacerTest).
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 unset SHOW_FPS
@@ -30,15 +29,17 @@ period = 1e9 / 60
 print(f"{label}: {len(times)} swaps over {span:.2f} s, {rate:.2f} a second, "
       f"gaps {min(gaps) / 1e6:.2f} to {max(gaps) / 1e6:.2f} ms")
 slow = sum(1 for g in gaps if g > 1.5 * period)
-short = sorted(gaps)[len(gaps) // 100]
-if min(gaps) < 0.75 * period or short < period - 2_000_000:
-    sys.exit(f"{label}: swaps {min(gaps) / 1e6:.2f} ms apart, 1 in 100 closer than {short / 1e6:.2f} ms")
-if len(gaps) > 60 * span + 1:
+median = sorted(gaps)[len(gaps) // 2]
+# The ends of the span may each be logged late: two swaps of allowance.
+if len(gaps) > 60 * span + 2:
     sys.exit(f"{label}: {len(gaps)} swaps in {span:.2f} s")
+burst = min(times[i + 10] - times[i] for i in range(len(times) - 10)) if len(times) > 10 else 2 * period
+if burst < 2 * period:
+    sys.exit(f"{label}: ten swaps within {burst / 1e6:.2f} ms")
 if slow > len(gaps) / 10:
     print(f"{label}: {slow} of {len(gaps)} frames took over 1.5/60 s: the machine is slower than the cap")
-elif rate < 50:  # a loaded machine draws some frames late; the pacer's own timing is a unit test
-    sys.exit(f"{label}: only {rate:.2f} swaps a second")
+elif median < 0.75 * period:
+    sys.exit(f"{label}: swaps {median / 1e6:.2f} ms apart at the median")
 PY
 }
 

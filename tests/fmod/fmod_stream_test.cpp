@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "files/scratch_folder.h"
 #include "fmod/fmod.hpp"
 #include "fmod/music_control.h"
 
@@ -23,8 +25,8 @@ protected:
     static void SetUpTestSuite() {
         // CTest is meant to set this; without it SDL would look for a sound card.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dir = fs::temp_directory_path() / ("show-fmod-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        scratch = std::make_unique<platform::ScratchFolder>("show-fmod");
+        dir = scratch->path();
         // A fifth of a second of tone: long enough to be playing, short enough to end.
         std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.2 -ac 2 -q:a 9 '" +
                               (dir / "tone.mp3").string() + "'";
@@ -56,7 +58,7 @@ protected:
         std::ofstream(dir / "large.mp3").close();
         fs::resize_file(dir / "large.mp3", (64u << 20) + 1);  // sparse
     }
-    static void TearDownTestSuite() { fs::remove_all(dir); }
+    static void TearDownTestSuite() { scratch.reset(); }
 
     void SetUp() override {
         ASSERT_EQ(FMOD_System_Create(&system), FMOD_OK);
@@ -65,6 +67,7 @@ protected:
 
     static std::string Path(const char* name) { return (dir / name).string(); }
 
+    static inline std::unique_ptr<platform::ScratchFolder> scratch;
     static inline fs::path dir;
     static inline bool haveTone = false;
     static inline bool haveDamaged = false;

@@ -9,6 +9,7 @@
 #include "../d3dx10/forwarding_device.h"
 #include "camera/camera.h"
 #include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "render/direct3d.h"
 #include "render/shared_pipeline.h"
 #include "shared/cube_vertex.h"

@@ -2,6 +2,7 @@
 
 #include "camera/camera.h"
 #include "d3d10/gl_bridge.h"
+#include "d3d10/tools.h"
 #include "render/direct3d.h"
 #include "shared/demo_state.h"
 #include "tests/support/show_window.h"

@@ -16,6 +16,7 @@
 #include "camera/camera.h"
 #include "files/data_file.h"
 #include "files/data_folders_hook.h"
+#include "files/scratch_folder.h"
 #include "objects/field_cube.h"
 #include "objects/floor_quad.h"
 #include "particles/finale_emitter.h"
@@ -38,8 +39,7 @@ protected:
         // CTest is meant to set this; without it SDL would look for a sound card.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         home = fs::current_path();
-        scratch = fs::temp_directory_path() / ("show-population-" + std::to_string(::getpid()));
-        fs::create_directories(scratch);
+        ASSERT_TRUE(scratchFolder.ok());
         fs::copy_file(fs::path(SHOW_BIN_DIR) / "Effects.fx", scratch / "Effects.fx",
                       fs::copy_options::overwrite_existing);
         fs::current_path(scratch);
@@ -64,11 +64,11 @@ protected:
         platform::SetMessageBoxHandler({});
         fs::current_path(home);
         platform::SetDataFolders({});
-        fs::remove_all(scratch);
     }
 
     fs::path home;
-    fs::path scratch;
+    const platform::ScratchFolder scratchFolder{"show-population"};
+    const fs::path scratch = scratchFolder.path();
     std::vector<std::string> boxes;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -84,6 +85,36 @@ TEST(PresentPacerTest, SleepsThatEndALittleLateKeepThePace) {
         }
     }
     EXPECT_EQ(inTenSeconds, 600);
+}
+
+TEST(PresentPacerTest, WhateverTheFramesAndWakeUpsTheGapsHoldThePeriodLessTheSlack) {
+    // Frames of any length up to three periods and sleeps that end up to twice
+    // the slack late, as a loaded machine gives them: no present comes within
+    // a period less the forgiven lateness of the one before, so none within
+    // three quarters of it, and no second holds more than 60 (61 counting
+    // both ends).
+    std::mt19937 random(30);
+    const int64_t period = PresentPacer(60).Period();
+    std::uniform_int_distribution<int64_t> work(0, 3 * period), late(0, 2 * PresentPacer::kWakeSlack);
+    PresentPacer pacer(60);
+    std::vector<int64_t> went;
+    int64_t now = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const int64_t due = pacer.Due(now);
+        const int64_t at = due > now ? due + late(random) : now;
+        pacer.Went(due, at);
+        went.push_back(at);
+        now = at + work(random);
+    }
+    size_t windowEnd = 0;
+    for (size_t i = 0; i < went.size(); ++i) {
+        if (i > 0) {
+            ASSERT_GE(went[i] - went[i - 1], period - PresentPacer::kWakeSlack) << i;
+            ASSERT_GE(went[i] - went[i - 1], period * 3 / 4) << i;
+        }
+        while (windowEnd < went.size() && went[windowEnd] <= went[i] + 1000 * kMs) ++windowEnd;
+        ASSERT_LE(windowEnd - i, 61u) << "in the second from present " << i;
+    }
 }
 
 TEST(PresentPacerTest, ThePeriodFollowsTheRate) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/app_icon.h"
-#include "tools/assetgen/mp3_encoder.h"
-#include "tools/assetgen/soundtrack.h"
-#include "tools/assetgen/textures.h"
-#include "tools/assetgen/wav_file.h"
+#include "image/app_icon.h"
+#include "audio/mp3_encoder.h"
+#include "audio/soundtrack.h"
+#include "image/textures.h"
+#include "audio/wav_file.h"
 
 namespace {
 

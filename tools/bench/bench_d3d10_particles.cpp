@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "d3d10/d3d10.h"
+#include "d3d10/show_device.h"
 #include "d3d10/tools.h"
 
 namespace {
 
 constexpr int kParticles = 1000;
-
-LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 struct Scene {
     ID3D10Device* device = nullptr;
@@ -37,28 +34,9 @@ struct Scene {
     d3d10gl::FixedProgram program;
 
     bool Make() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.lpszClassName = L"bench";
-        RegisterClassExW(&windowClass);
-        HWND window = CreateWindowExW(0, L"bench", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                      nullptr);
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferDesc = {800, 600, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
-                           DXGI_MODE_SCALING_UNSPECIFIED};
-        desc.SampleDesc = {1, 0};
-        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-        desc.BufferCount = 1;
-        desc.OutputWindow = window;
-        desc.Windowed = TRUE;
-        if (window == nullptr || FAILED(D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
-                                                                      D3D10_SDK_VERSION, &desc, &swapChain, &device)))
+        if (FAILED(d3d10gl::CreateShowDevice(d3d10gl::ShowPopupWindow(L"bench", L"bench"), &swapChain, &device,
+                                             &target)))
             return false;
-        ID3D10Texture2D* backBuffer = nullptr;
-        swapChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&backBuffer));
-        device->CreateRenderTargetView(backBuffer, nullptr, &target);
-        backBuffer->Release();
         device->OMSetRenderTargets(1, &target, nullptr);
         D3D10_VIEWPORT viewport{0, 0, 800, 600, 0.0f, 1.0f};
         device->RSSetViewports(1, &viewport);

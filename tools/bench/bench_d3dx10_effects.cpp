@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "d3d10/d3d10effect.h"
+#include "d3d10/show_device.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/fx_parser.h"
 #include "d3dx10/isolated_compile.h"
+#include "files/scratch_folder.h"
 #include "win32/windows.h"
 
 namespace {
@@ -27,31 +29,13 @@ namespace {
 constexpr int kInstances = 107;
 const char* kTextures[] = {"chinito.jpg", "c1.jpg", "w8.jpg", "f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg", "sirius-5.jpg"};
 
-LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 ID3D10Device* Device() {
     static ID3D10Device* device = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = Procedure;
-        windowClass.lpszClassName = L"benchwindow";
-        RegisterClassExW(&windowClass);
-        HWND window = CreateWindowExW(0, L"benchwindow", L"bench", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                                      nullptr, nullptr);
-        DXGI_SWAP_CHAIN_DESC desc{};
-        desc.BufferDesc = {800, 600, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
-                           DXGI_MODE_SCALING_UNSPECIFIED};
-        desc.SampleDesc = {1, 0};
-        desc.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
-        desc.BufferCount = 1;
-        desc.OutputWindow = window;
-        desc.Windowed = TRUE;
         IDXGISwapChain* swapChain = nullptr;
         ID3D10Device* created = nullptr;
-        if (!window || FAILED(D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
-                                                            D3D10_SDK_VERSION, &desc, &swapChain, &created)))
+        ID3D10RenderTargetView* target = nullptr;
+        if (FAILED(d3d10gl::CreateShowDevice(d3d10gl::ShowPopupWindow(L"benchwindow", L"bench"), &swapChain, &created,
+                                             &target)))
             return static_cast<ID3D10Device*>(nullptr);
         return created;
     }();
@@ -169,8 +153,8 @@ std::string GeneratedJpeg(const std::string& dir, int index) {
 std::vector<std::wstring> TextureFiles() {
     static std::vector<std::wstring> files = [] {
         std::vector<std::wstring> out;
-        const std::string dir = (std::filesystem::temp_directory_path() / "show-bench-textures").string();
-        std::filesystem::create_directories(dir);
+        static const platform::ScratchFolder scratch("show-bench-textures");
+        const std::string& dir = scratch.path();
         int index = 0;
         for (const char* name : kTextures) {
             const std::string path = std::filesystem::exists(name) ? std::string(name) : GeneratedJpeg(dir, index);

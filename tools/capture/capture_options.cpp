@@ -235,7 +235,7 @@ void RenderSizeOf(const CaptureOptions& options, int* width, int* height) {
         *height = options.renderHeight;
         return;
     }
-    const PictureFit area = ShowArea(options.width, options.height);
+    const d3d10gl::PixelRect area = ShowArea(options.width, options.height);
     *width = area.width;
     *height = area.height;
 }

@@ -23,7 +23,7 @@ std::vector<std::string> RawInputArgs(const char* pixelFormat, int width, int he
 // Scales a picture of another size into the show's area, and centres it on
 // black; empty when the picture already fills the frame.
 std::string AreaFilter(int width, int height, int frameWidth, int frameHeight) {
-    const PictureFit area = ShowArea(frameWidth, frameHeight);
+    const d3d10gl::PixelRect area = ShowArea(frameWidth, frameHeight);
     std::string filter;
     if (width != area.width || height != area.height) {
         filter = "scale=" + std::to_string(area.width) + ":" + std::to_string(area.height) + ":flags=lanczos";
@@ -44,16 +44,16 @@ bool IsMp4Family(const std::string& path) {
 
 }  // namespace
 
-PictureFit ShowArea(int frameWidth, int frameHeight) {
-    const d3d10gl::FitRect fit = d3d10gl::FitInside(kShowWidth, kShowHeight, frameWidth, frameHeight);
-    PictureFit area{fit.width / 2 * 2, fit.height / 2 * 2, 0, 0};
+d3d10gl::PixelRect ShowArea(int frameWidth, int frameHeight) {
+    const d3d10gl::PixelRect fit = d3d10gl::FitInside(kShowWidth, kShowHeight, frameWidth, frameHeight);
+    d3d10gl::PixelRect area{0, 0, fit.width / 2 * 2, fit.height / 2 * 2};
     area.x = (frameWidth - area.width) / 4 * 2;
     area.y = (frameHeight - area.height) / 4 * 2;
     return area;
 }
 
 VideoInput VideoInputOf(const VideoJob& job) {
-    const PictureFit area = ShowArea(job.outputWidth, job.outputHeight);
+    const d3d10gl::PixelRect area = ShowArea(job.outputWidth, job.outputHeight);
     if (job.width == area.width && job.height == area.height) {
         return {job.outputWidth, job.outputHeight, area.x, area.y, false};
     }

@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "d3d10/pixel_rect.h"
+
 namespace capture {
 
-// Where the show's 4:3 picture goes in a frame: its size and the offset of its
-// top-left corner, all even for 4:2:0 chroma.
-struct PictureFit {
-    int width;
-    int height;
-    int x;
-    int y;
-};
-PictureFit ShowArea(int frameWidth, int frameHeight);
+// Where the show's 4:3 picture goes in a frame: the offset of its top-left
+// corner and its size, all even for 4:2:0 chroma.
+d3d10gl::PixelRect ShowArea(int frameWidth, int frameHeight);
 
 struct VideoJob {
     int width = 800;  // of the pictures the device reads back

@@ -20,7 +20,6 @@
 #include "frame_recorder.h"
 #include "frame_schedule.h"
 #include "frame_watchdog.h"
-#include "gl_size_limit.h"
 #include "png_sink.h"
 #include "progress_meter.h"
 #include "video_sink.h"
@@ -125,7 +124,7 @@ int main(int argc, char** argv) {
     int renderWidth = 0, renderHeight = 0;
     RenderSizeOf(options, &renderWidth, &renderHeight);
     if (std::max(renderWidth, renderHeight) > 1024) {
-        const int limit = GlSizeLimit();
+        const int limit = d3d10gl::GlSizeLimit();
         if (limit > 0 && std::max(renderWidth, renderHeight) > limit) {
             std::fprintf(stderr, "show-capture: %s\n\n%s", RenderSizeAboveLimit(options, limit).c_str(),
                          UsageText().c_str());

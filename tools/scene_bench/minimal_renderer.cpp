@@ -195,8 +195,8 @@ bool MinimalRenderer::Create(int windowWidth, int windowHeight, int width, int h
     glGenQueries(1, &query_);
 
     // The steps Present takes from this size down to the window.
-    const d3d10gl::FitRect fit = d3d10gl::FitInside(kWidth, kHeight, windowWidth_, windowHeight_);
-    for (const d3d10gl::PictureSize& step : d3d10gl::FilterSteps(width_, height_, fit.width, fit.height)) {
+    const d3d10gl::PixelRect fit = d3d10gl::FitInside(kWidth, kHeight, windowWidth_, windowHeight_);
+    for (const d3d10gl::PixelSize& step : d3d10gl::FilterSteps(width_, height_, fit.width, fit.height)) {
         GLuint texture = 0, framebuffer = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -279,7 +279,7 @@ void MinimalRenderer::Blit() {
     // Row 0 is the top here and the bottom in the window. A window of another
     // size gets the picture scaled and centred, as the show's does, through
     // the same steps when it is larger.
-    const d3d10gl::FitRect fit = d3d10gl::FitInside(kWidth, kHeight, windowWidth_, windowHeight_);
+    const d3d10gl::PixelRect fit = d3d10gl::FitInside(kWidth, kHeight, windowWidth_, windowHeight_);
     GL(glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_));
     int width = width_, height = height_;
     for (size_t i = 0; i < stepTextures_.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_options.h"
+#include "files/scratch_folder.h"
 #include "measurement.h"
 #include "show_run.h"
 
@@ -152,9 +153,9 @@ int main(int argc, char** argv) {
             return Fail(error);
         return 0;
     }
-    char scratch[] = "/tmp/show-bench-scenes-XXXXXX";
-    if (mkdtemp(scratch) == nullptr) return Fail("cannot make a scratch directory");
-    const fs::path dir = scratch;
+    const platform::ScratchFolder scratch("show-bench-scenes");
+    if (!scratch.ok()) return Fail("cannot make a scratch directory");
+    const fs::path dir = scratch.path();
     std::string at;
     for (double t : options.times) {
         if (!at.empty()) at += ',';
@@ -176,7 +177,6 @@ int main(int argc, char** argv) {
     if (ok) std::fprintf(stderr, "show-bench-scenes: the show, SHOW_DRAW_MERGING=0...\n");
     ok = ok && RunChild(with({"--measure-show", unmergedFile}), true, &error);
     ok = ok && ReadRunFigures(mergedFile, &merged, &error) && ReadRunFigures(unmergedFile, &unmerged, &error);
-    fs::remove_all(dir, ec);
     if (!ok) return Fail(error);
     const auto complete = [&](const RunFigures& f) {
         return f.windows.size() == windows.size() && f.reference.size() == windows.size();
