@@ -125,14 +125,16 @@ private:
     // True when the recorded state can draw at all (no GL needed to tell).
     bool CanDraw(const DrawBindings& state, bool indexed) const;
     // Brings GL up to `state`; false when nothing can be drawn.
-    bool PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff);
+    // vertexShift: vertices added to every vertex buffer's offset (a base
+    // vertex, where GL cannot draw with one).
+    bool PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff, INT vertexShift = 0);
     bool ApplyTargets(const DrawBindings& state);
     bool TargetsScaled(const DrawBindings& state) const;
     void ApplyViewportAndDepth(const DrawBindings& state);
     void ApplyRasterizer(const DrawBindings& state, bool cullOff);
     void ApplyBlend(const DrawBindings& state);
     void ApplyShaderInputs(const DrawBindings& state);
-    bool ApplyVertexInput(const DrawBindings& state, bool indexed);
+    bool ApplyVertexInput(const DrawBindings& state, bool indexed, INT vertexShift);
     // Gives a uniform buffer its bytes now (merging's lazy upload).
     void SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes);
     // The buffer a draw reads its uniform block `index` from: `buffer`, or one

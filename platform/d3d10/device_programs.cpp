@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "d3d10/device.h"
+#include "d3d10/gl_dialect.h"
 
 namespace d3d10gl {
 
@@ -26,20 +27,6 @@ std::string InfoLog(GlCounters* counters, GLuint object, bool program) {
     for (char& ch : log)
         if (ch == '\n') ch = ' ';
     return log;
-}
-
-GLenum AddressMode(SamplerAddress address) {
-    switch (address) {
-        case SamplerAddress::Wrap: return GL_REPEAT;
-        case SamplerAddress::Mirror: return GL_MIRRORED_REPEAT;
-        case SamplerAddress::Clamp: return GL_CLAMP_TO_EDGE;
-        case SamplerAddress::Border: return GL_CLAMP_TO_BORDER;
-        case SamplerAddress::MirrorOnce:
-            return epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge")
-                       ? GL_MIRROR_CLAMP_TO_EDGE
-                       : GL_MIRRORED_REPEAT;
-    }
-    return GL_REPEAT;
 }
 
 GLenum CompareFunc(SamplerCompare compare) {
@@ -134,19 +121,16 @@ uint32_t Device::CreateSampler(const SamplerDesc& s) {
     GL_CALL(counters, glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, s.magLinear ? GL_LINEAR : GL_NEAREST));
     const GLenum wraps[3] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
     for (int i = 0; i < 3; ++i)
-        GL_CALL(counters, glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(AddressMode(s.address[i]))));
-    GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, s.mipLodBias));
+        GL_CALL(counters, glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(dialect::AddressMode(s.address[i]))));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, std::max(s.minLod, -1000.0f)));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, std::min(s.maxLod, 1000.0f)));
-    GL_CALL(counters, glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, s.borderColor));
     if (s.comparison) {
         GL_CALL(counters, glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE));
         GL_CALL(counters,
                 glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(CompareFunc(s.compare))));
     }
-    if (s.anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-        GL_CALL(counters,
-                glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(s.maxAnisotropy)));
+    // LOD bias, border colour, anisotropy: where this GL has them.
+    dialect::SamplerExtras(counters, sampler, s);
     return sampler;
 }
 

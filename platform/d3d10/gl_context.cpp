@@ -6,18 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "d3d10/gl_dialect.h"
 #include "win32/sdl_window.h"
 
 namespace d3d10gl {
 
 namespace {
-
-bool HasCoreProfile33() {
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return false;
-    GLint profile = 0;
-    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
-    return (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
-}
 
 // llvmpipe allocates the bins of every frame from the heap and frees them when
 // the frame is drawn. With glibc's default, sliding thresholds that memory can
@@ -45,20 +39,17 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
         *result = DXGI_ERROR_UNSUPPORTED;
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    dialect::RequestContext();
     KeepFreedHeapForReuse();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
-        std::fprintf(stderr, "Direct3D: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        std::fprintf(stderr, "Direct3D: no %s context: %s\n", dialect::Name(), SDL_GetError());
         *result = DXGI_ERROR_UNSUPPORTED;
         return nullptr;
     }
-    // D3D's depth range 0..1 and top-down rows come from clip control.
-    if (!HasCoreProfile33() || !(epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))) {
-        std::fprintf(stderr, "Direct3D: OpenGL %d.%d has no 3.3 core profile with clip control\n",
-                     epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    std::string why;
+    if (!dialect::CheckContext(&why)) {
+        std::fprintf(stderr, "Direct3D: %s\n", why.c_str());
         SDL_GL_DeleteContext(context);
         *result = DXGI_ERROR_UNSUPPORTED;
         return nullptr;
@@ -69,7 +60,7 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
     gl->hwnd_ = hwnd;
     gl->window_ = window;
     gl->context_ = context;
-    GL_CALL(&gl->counters, glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE));
+    dialect::SetUpContext(&gl->counters);
     gl->cache.ApplyFixedState();
     gl->drawTarget.Create(gl->cache);
     gl->colorScratch.Create(gl->cache);

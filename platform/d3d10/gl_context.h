@@ -19,7 +19,7 @@ namespace d3d10gl {
 
 class GlContext {
 public:
-    // A GL 3.3 core context on the window of `hwnd`; null and a failing
+    // The build's GL context (gl_dialect.h) on the window of `hwnd`; null and a failing
     // *result when there is no such window or no such context.
     static std::shared_ptr<GlContext> Create(HWND hwnd, HRESULT* result);
     ~GlContext();

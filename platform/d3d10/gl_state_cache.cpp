@@ -1,12 +1,10 @@
 #include "d3d10/gl_state_cache.h"
 
+#include "d3d10/gl_dialect.h"
+
 namespace d3d10gl {
 
 namespace {
-
-constexpr GLenum kCapEnums[] = {GL_CULL_FACE,         GL_DEPTH_CLAMP,          GL_DEPTH_TEST, GL_STENCIL_TEST,
-                                GL_SCISSOR_TEST,      GL_POLYGON_OFFSET_FILL,  GL_PRIMITIVE_RESTART, GL_DITHER};
-static_assert(sizeof(kCapEnums) / sizeof(kCapEnums[0]) == static_cast<size_t>(GlCap::Count));
 
 template <class Array>
 void ForgetAll(Array& array) {
@@ -33,7 +31,7 @@ void GlStateCache::Forget() {
     blendColor_.Forget();
     cullFace_.Forget();
     frontFace_.Forget();
-    polygonMode_.Forget();
+    wireframe_.Forget();
     depthFunc_.Forget();
     polygonOffset_.Forget();
     depthRange_.Forget();
@@ -119,27 +117,26 @@ void GlStateCache::BindSampler(GLuint unit, GLuint sampler) {
 void GlStateCache::SetCap(GlCap cap, bool on) {
     int index = static_cast<int>(cap);
     if (!caps_[index].Update(on)) return;
+    const GLenum name = dialect::CapEnum(cap);
+    if (name == 0) return;
     NoteStateCall();
     if (on)
-        GL_CALL(counters_, glEnable(kCapEnums[index]));
+        GL_CALL(counters_, glEnable(name));
     else
-        GL_CALL(counters_, glDisable(kCapEnums[index]));
+        GL_CALL(counters_, glDisable(name));
 }
 
 void GlStateCache::SetBlendEnabled(int target, bool on) {
     if (!blendEnabled_[target].Update(on)) return;
     NoteStateCall();
-    if (on)
-        GL_CALL(counters_, glEnablei(GL_BLEND, target));
-    else
-        GL_CALL(counters_, glDisablei(GL_BLEND, target));
+    dialect::SetBlendEnabled(counters_, target, on);
 }
 
 void GlStateCache::SetColorMask(int target, uint8_t rgbaBits) {
     if (!colorMasks_[target].Update(rgbaBits)) return;
     NoteStateCall();
-    GL_CALL(counters_, glColorMaski(target, (rgbaBits & 1) != 0, (rgbaBits & 2) != 0, (rgbaBits & 4) != 0,
-                                    (rgbaBits & 8) != 0));
+    dialect::SetColorMask(counters_, target, (rgbaBits & 1) != 0, (rgbaBits & 2) != 0, (rgbaBits & 4) != 0,
+                          (rgbaBits & 8) != 0);
 }
 
 void GlStateCache::SetBlendFuncs(const GlBlendFuncs& f) {
@@ -167,10 +164,10 @@ void GlStateCache::SetFrontFace(GLenum face) {
     GL_CALL(counters_, glFrontFace(face));
 }
 
-void GlStateCache::SetPolygonMode(GLenum mode) {
-    if (!polygonMode_.Update(mode)) return;
+void GlStateCache::SetPolygonMode(bool wireframe) {
+    if (!wireframe_.Update(wireframe)) return;
     NoteStateCall();
-    GL_CALL(counters_, glPolygonMode(GL_FRONT_AND_BACK, mode));
+    dialect::PolygonMode(counters_, wireframe);
 }
 
 void GlStateCache::SetPolygonOffset(float factor, float units) {
@@ -206,13 +203,13 @@ void GlStateCache::SetViewport(GLint x, GLint y, GLsizei width, GLsizei height) 
 void GlStateCache::SetDepthRange(float nearZ, float farZ) {
     if (!depthRange_.Update({nearZ, farZ})) return;
     NoteStateCall();
-    GL_CALL(counters_, glDepthRange(nearZ, farZ));
+    dialect::DepthRange(counters_, nearZ, farZ);
 }
 
 void GlStateCache::SetPrimitiveRestartIndex(GLuint index) {
     if (!restartIndex_.Update(index)) return;
     NoteStateCall();
-    GL_CALL(counters_, glPrimitiveRestartIndex(index));
+    dialect::PrimitiveRestartIndex(counters_, index);
 }
 
 void GlStateCache::SetProgramUniform1f(GLuint program, GLint location, float value) {

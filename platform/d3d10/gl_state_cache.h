@@ -78,7 +78,7 @@ public:
     void SetBlendColor(const std::array<float, 4>& color);
     void SetCullFace(GLenum face);
     void SetFrontFace(GLenum face);
-    void SetPolygonMode(GLenum mode);
+    void SetPolygonMode(bool wireframe);
     void SetPolygonOffset(float factor, float units);
     void SetDepthFunc(GLenum func);
     void SetDepthMask(bool on);
@@ -112,7 +112,8 @@ private:
     std::array<Cached<uint8_t>, kTargets> colorMasks_;
     Cached<GlBlendFuncs> blendFuncs_;
     Cached<std::array<float, 4>> blendColor_;
-    Cached<GLenum> cullFace_, frontFace_, polygonMode_, depthFunc_;
+    Cached<GLenum> cullFace_, frontFace_, depthFunc_;
+    Cached<bool> wireframe_;
     Cached<std::array<float, 2>> polygonOffset_, depthRange_;
     Cached<bool> depthMask_;
     Cached<GLuint> stencilWriteMask_, restartIndex_;

@@ -1,5 +1,7 @@
 #include "d3d10/gl_translate.h"
 
+#include "d3d10/gl_dialect.h"
+
 namespace d3d10gl {
 
 namespace {
@@ -65,10 +67,8 @@ GlRasterDesc TranslateRasterizerDesc(const D3D10_RASTERIZER_DESC& desc) {
     GlRasterDesc out;
     out.cull = desc.CullMode != D3D10_CULL_NONE;
     out.cullFace = desc.CullMode == D3D10_CULL_FRONT ? GL_FRONT : GL_BACK;
-    // Under glClipControl(GL_UPPER_LEFT) GL negates its facing computation,
-    // so the winding seen on screen keeps its D3D meaning without a swap.
-    out.frontFace = desc.FrontCounterClockwise ? GL_CCW : GL_CW;
-    out.polygonMode = desc.FillMode == D3D10_FILL_WIREFRAME ? GL_LINE : GL_FILL;
+    out.frontFace = dialect::FrontFace(desc.FrontCounterClockwise != FALSE);
+    out.wireframe = desc.FillMode == D3D10_FILL_WIREFRAME;
     out.depthClamp = desc.DepthClipEnable == FALSE;
     out.offset = desc.DepthBias != 0 || desc.SlopeScaledDepthBias != 0.0f;
     // D3D: bias * r + slope * max slope; GL: factor * max slope + units * r.

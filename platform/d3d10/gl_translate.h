@@ -22,7 +22,7 @@ struct GlRasterDesc {
     bool cull = true;
     GLenum cullFace = GL_BACK;
     GLenum frontFace = GL_CW;
-    GLenum polygonMode = GL_FILL;
+    bool wireframe = false;
     bool depthClamp = false;
     bool offset = false;
     float offsetFactor = 0.0f;
