@@ -27,3 +27,7 @@ add_custom_target(show_site ALL
     -P ${CMAKE_SOURCE_DIR}/cmake/web-files-list.cmake
   DEPENDS show ${SHOW_PAGE_FILES} ${SHOW_DATA_FILES}
   COMMENT "Putting the site together in ${SHOW_SITE_DIR}")
+
+# The simulation checker for the browser tests (build-web/check/show-check.js),
+# served beside the site by tests/web only.
+add_subdirectory(${CMAKE_SOURCE_DIR}/tools/sim_checksum ${CMAKE_BINARY_DIR}/tools/sim_checksum)

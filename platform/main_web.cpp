@@ -8,6 +8,8 @@
 //                           as the capture tool runs the show
 //   SHOW_WEB_PACE=timer     yield through a timer, not animation frames
 //   SHOW_RENDER_SIZE=WxH    the canvas's size in device pixels, 4:3 (the device reads it)
+#include <emscripten.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,5 +63,9 @@ int main(int argc, char** argv) {
         commandLine += args[i];
     }
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(&instanceMarker);
-    return WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    const int result = WinMain(instance, nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    // main was resumed by Asyncify long after the browser's call returned:
+    // its return would reach nobody, so the page hears of the end here.
+    emscripten_force_exit(result);
+    return result;
 }

@@ -34,7 +34,7 @@ int64_t MonotonicNow() {
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// SHOW_WEB_PACE=timer: yield through a timer instead of animation frames,
+// SHOW_WEB_PACE=timer: yield for one task instead of an animation frame,
 // as fast as the frames come (stepped test runs, which need no display pace).
 bool YieldThroughTimer() {
     static const bool timer = [] {
@@ -45,6 +45,15 @@ bool YieldThroughTimer() {
 }
 
 }  // namespace
+
+// A task of its own at once: a timer would be held to 4 ms after a few in a row.
+EM_ASYNC_JS(void, show_await_next_task, (), {
+    await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+    });
+});
 
 EM_ASYNC_JS(void, show_await_animation_frame, (), {
     await new Promise((resolve) => requestAnimationFrame(resolve));
@@ -66,7 +75,7 @@ void CapPresents(double fps) {
 void WaitForPresentSlot() {
     show_tell_page_present();
     if (YieldThroughTimer()) {
-        emscripten_sleep(0);
+        show_await_next_task();
         return;
     }
     for (;;) {
