@@ -145,6 +145,8 @@ private:
 
     // draw_merging.cpp
     void HoldDraw(UINT vertexCount, UINT startVertex);
+    // The ranges of one run as one indexed draw, for a GL without multi-draws.
+    void DrawRangesIndexed(GLenum mode, const GLint* firsts, const GLsizei* counts, size_t draws);
     bool StartsPair(const DrawBindings& state, UINT count, UINT start) const;
     bool EndsPair(const DrawBindings& state, UINT count, UINT start, const HeldHalf& half) const;
     void AppendToRun(const DrawBindings& state, bool cullOff, UINT start, UINT count);
@@ -160,6 +162,7 @@ private:
     UniformShadow uniforms_;
     HeldRun run_;
     HeldHalf half_;
+    std::vector<GLuint> rangeIndices_;  // DrawRangesIndexed's, kept for its capacity
 
     // The VAO is looked up again only when the vertex input changes.
     InputLayout* appliedLayout_ = nullptr;

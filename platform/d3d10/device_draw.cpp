@@ -103,9 +103,37 @@ void Device::SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* 
     // primitives, exactly as that many glDrawArrays.
     if (draws == 1)
         GL_CALL(&context_->counters, glDrawArrays(mode, firsts[0], counts[0]));
-    else
+    else if (dialect::DrawsManyRanges())
         dialect::MultiDrawArrays(&context_->counters, mode, firsts, counts, static_cast<GLsizei>(draws));
+    else
+        DrawRangesIndexed(mode, firsts, counts, draws);
     ++context_->counters.draws;
+}
+
+// The same primitives in the same order as one draw per range: strips are
+// cut apart by the restart index, lists keep only whole primitives, as each
+// draw of its own would.
+void Device::DrawRangesIndexed(GLenum mode, const GLint* firsts, const GLsizei* counts, size_t draws) {
+    const bool strip = mode == GL_TRIANGLE_STRIP || mode == GL_LINE_STRIP;
+    const GLsizei perPrimitive = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : 1;
+    std::vector<GLuint>& indices = rangeIndices_;
+    indices.clear();
+    for (size_t i = 0; i < draws; ++i) {
+        const GLsizei count = strip ? counts[i] : counts[i] - counts[i] % perPrimitive;
+        if (count <= 0) continue;
+        if (strip && !indices.empty()) indices.push_back(0xffffffffu);
+        for (GLsizei v = 0; v < count; ++v) indices.push_back(static_cast<GLuint>(firsts[i] + v));
+    }
+    if (indices.empty()) return;
+    GlStateCache& cache = context_->cache;
+    const GLuint buffer = context_->RangeIndexBuffer();
+    if (buffer == 0 || vertexArray_ == nullptr) return;
+    context_->vertexArrays.BindElementBuffer(cache, vertexArray_, buffer);
+    GlCounters* counters = &context_->counters;
+    GL_CALL(counters, glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                                   indices.data(), GL_STREAM_DRAW));
+    cache.SetCap(GlCap::PrimitiveRestart, strip);
+    GL_CALL(counters, glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr));
 }
 
 bool Device::CanDraw(const DrawBindings& state, bool indexed) const {

@@ -73,6 +73,7 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
 GlContext::~GlContext() {
     if (Use()) {
         if (emptyTexture_ != 0) GL_CALL(&counters, glDeleteTextures(1, &emptyTexture_));
+        if (rangeIndexBuffer_ != 0) GL_CALL(&counters, glDeleteBuffers(1, &rangeIndexBuffer_));
         vertexArrays.DestroyAll(cache);
         drawTarget.Destroy(cache);
         colorScratch.Destroy(cache);
@@ -120,6 +121,15 @@ GLuint GlContext::EmptyTexture() {
     const uint8_t zero[4] = {0, 0, 0, 0};
     GL_CALL(&counters, glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero));
     return emptyTexture_;
+}
+
+GLuint GlContext::RangeIndexBuffer() {
+    if (rangeIndexBuffer_ != 0 || !Use()) return rangeIndexBuffer_;
+    GL_CALL(&counters, glGenBuffers(1, &rangeIndexBuffer_));
+    // WebGL: a buffer is an index buffer only if it was first bound as one.
+    cache.BindVertexArray(0);
+    GL_CALL(&counters, glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rangeIndexBuffer_));
+    return rangeIndexBuffer_;
 }
 
 void GlContext::ForgetInputLayout(uint64_t serial) {

@@ -45,6 +45,9 @@ void DrawToNoColor(GlCounters* counters);
 bool DrawsWithBaseVertex();
 void DrawElementsBaseVertex(GlCounters* counters, GLenum mode, GLsizei count, GLenum type, const void* offset,
                             GLint baseVertex);
+// Whether glMultiDrawArrays exists; without it the caller draws the ranges as
+// one indexed draw (DrawRangesIndexed in device_draw.cpp).
+bool DrawsManyRanges();
 // Each range its own draw, in order.
 void MultiDrawArrays(GlCounters* counters, GLenum mode, const GLint* firsts, const GLsizei* counts, GLsizei draws);
 

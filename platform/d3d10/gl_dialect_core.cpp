@@ -78,6 +78,8 @@ void DrawElementsBaseVertex(GlCounters* counters, GLenum mode, GLsizei count, GL
     GL_CALL(counters, glDrawElementsBaseVertex(mode, count, type, offset, baseVertex));
 }
 
+bool DrawsManyRanges() { return true; }
+
 void MultiDrawArrays(GlCounters* counters, GLenum mode, const GLint* firsts, const GLsizei* counts, GLsizei draws) {
     GL_CALL(counters, glMultiDrawArrays(mode, firsts, counts, draws));
 }

@@ -132,6 +132,8 @@ void DrawElementsBaseVertex(GlCounters* counters, GLenum mode, GLsizei count, GL
     GL_CALL(counters, glDrawElements(mode, count, type, offset));
 }
 
+bool DrawsManyRanges() { return false; }
+
 void MultiDrawArrays(GlCounters* counters, GLenum mode, const GLint* firsts, const GLsizei* counts, GLsizei draws) {
     for (GLsizei i = 0; i < draws; ++i) GL_CALL(counters, glDrawArrays(mode, firsts[i], counts[i]));
 }
