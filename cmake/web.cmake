@@ -81,7 +81,7 @@ set(SHOW_WEB_LINK_OPTIONS
   -sMIN_WEBGL_VERSION=2
   -sMAX_WEBGL_VERSION=2
   "-sEXPORTED_RUNTIME_METHODS=[FS,ENV,callMain]"
-  "-sEXPORTED_FUNCTIONS=[_main,_show_press_escape]"
+  "-sEXPORTED_FUNCTIONS=[_main,_show_press_escape,_show_canvas_resized]"
   # SDL 2.26's audio resumes the audio context through these. The names
   # start with '$', which make and the shell would take: given in a file.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json

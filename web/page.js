@@ -7,7 +7,8 @@
 // pixels; default native, the 4:3 area of the window in device pixels),
 // stepped=N (a stepped clock, 1/N s per present), pace=timer (do not wait for
 // animation frames), capture=F1,F2 (keep the canvas at those presents, counted
-// from 0), program=show|show-check (the test build's checks), fullscreen=0.
+// from 0), times=1 (keep each present's time), program=show|show-check (the
+// test build's checks), fullscreen=0.
 "use strict";
 
 (function () {
@@ -183,10 +184,15 @@
 
   // The drawing buffer follows the window, in device pixels; Present fits
   // the picture into it. Set only when it differs: every set clears it.
+  let toldSize = "";
   function fitCanvas() {
     const [w, h] = devicePixels || measureCanvas();
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
+    // SDL takes the drawable's size from its window: tell it the canvas's.
+    if (instance && state === "playing" && toldSize !== w + "x" + h && instance._show_canvas_resized(w, h)) {
+      toldSize = w + "x" + h;
+    }
   }
 
   // The picture's own pixels: the largest even 4:3 area of the window (of the
@@ -303,7 +309,10 @@
       .map(Number)
   );
 
+  const keepTimes = params.get("times") === "1";
+
   function onPresent() {
+    if (keepTimes) (page.presentTimes = page.presentTimes || []).push(performance.now());
     if (captureAt.has(page.presents)) page.captures[page.presents] = canvas.toDataURL("image/png");
     if (page.presents === 0) {
       page.firstFrameMs = performance.now() - page.playAt;
@@ -314,7 +323,9 @@
   }
 
   function settings(fullScreen) {
-    const args = ["--fps", params.get("fps") && /^\d+$/.test(params.get("fps")) ? params.get("fps") : "60"];
+    // The checker runs on its own clock and takes no options.
+    const fps = params.get("fps") && /^\d+$/.test(params.get("fps")) ? params.get("fps") : "60";
+    const args = program === "show" ? ["--fps", fps] : [];
     const env = { SHOW_RENDER_SIZE: renderSize(fullScreen) };
     const stepped = params.get("stepped");
     if (stepped && /^\d+$/.test(stepped)) env.SHOW_WEB_STEPPED_FPS = stepped;
@@ -353,6 +364,7 @@
     page.boxes = [];
     page.playAt = performance.now();
     if (instance) freshCanvas();
+    toldSize = "";
     state = page.state = "playing";
     const fullScreen = params.get("fullscreen") !== "0" && !!stage.requestFullscreen;
     const full = fullScreen ? goFullScreen() : Promise.resolve();
