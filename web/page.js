@@ -186,6 +186,10 @@
   // the picture into it. Set only when it differs: every set clears it.
   let toldSize = "";
   function fitCanvas() {
+    // A resize clears the picture, and none is drawn while a box is open
+    // (leaving full screen opens one): the last frame stays, stretched,
+    // until the answer.
+    if (boxOpen) return;
     const [w, h] = devicePixels || measureCanvas();
     if (canvas.width !== w) canvas.width = w;
     if (canvas.height !== h) canvas.height = h;
