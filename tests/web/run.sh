@@ -8,8 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cd "$here"
 # playwright-core as the lock file has it; it brings no browser of its own.
-if ! cmp -s package-lock.json node_modules/.package-lock.json 2>/dev/null; then
+# Installed again only when the lock file changed since the last install.
+if ! cmp -s package-lock.json node_modules/.installed-from-lock 2>/dev/null; then
   npm ci --no-audit --no-fund --loglevel=error
+  cp package-lock.json node_modules/.installed-from-lock
 fi
 
 reference=$root/build-web/reference
