@@ -9,6 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 ctest --preset tests -j"$(nproc)"
 
+# The browser stage: the show built for WebAssembly (build-web/), its page in
+# headless chromium against the native build (build-web-native/).
+"$root/scripts/web.sh" --test
+
 # Sanitizer stage (separate clang build folder): ASan+UBSan with leak checks
 # over the unit and GL tests, and the fuzz targets over their seeds.
 "$root/scripts/test-sanitize.sh"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "d3d10/desc_checks.h"
+#include "d3d10/gl_dialect.h"
 
 namespace d3d10gl {
 
@@ -46,8 +47,16 @@ HRESULT Buffer::Create(const std::shared_ptr<GlContext>& context, const D3D10_BU
     }
     GlCounters* counters = &context->counters;
     GL_CALL(counters, glGenBuffers(1, &made->name_));
-    context->cache.BindCopyWriteBuffer(made->name_);
-    GL_CALL(counters, glBufferData(GL_COPY_WRITE_BUFFER, desc->ByteWidth, data, UsageHint(desc->Usage)));
+    const GLenum target = dialect::FirstBufferTarget((desc->BindFlags & D3D10_BIND_INDEX_BUFFER) != 0);
+    if (target == GL_ELEMENT_ARRAY_BUFFER) {
+        // The index binding belongs to the bound vertex array: the default one,
+        // which no draw uses, takes it.
+        context->cache.BindVertexArray(0);
+        GL_CALL(counters, glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made->name_));
+    } else {
+        context->cache.BindCopyWriteBuffer(made->name_);
+    }
+    GL_CALL(counters, glBufferData(target, desc->ByteWidth, data, UsageHint(desc->Usage)));
     ++counters->bufferUploads;
     *buffer = made;
     return S_OK;

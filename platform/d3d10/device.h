@@ -125,14 +125,16 @@ private:
     // True when the recorded state can draw at all (no GL needed to tell).
     bool CanDraw(const DrawBindings& state, bool indexed) const;
     // Brings GL up to `state`; false when nothing can be drawn.
-    bool PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff);
+    // vertexShift: vertices added to every vertex buffer's offset (a base
+    // vertex, where GL cannot draw with one).
+    bool PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff, INT vertexShift = 0);
     bool ApplyTargets(const DrawBindings& state);
     bool TargetsScaled(const DrawBindings& state) const;
     void ApplyViewportAndDepth(const DrawBindings& state);
     void ApplyRasterizer(const DrawBindings& state, bool cullOff);
     void ApplyBlend(const DrawBindings& state);
     void ApplyShaderInputs(const DrawBindings& state);
-    bool ApplyVertexInput(const DrawBindings& state, bool indexed);
+    bool ApplyVertexInput(const DrawBindings& state, bool indexed, INT vertexShift);
     // Gives a uniform buffer its bytes now (merging's lazy upload).
     void SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes);
     // The buffer a draw reads its uniform block `index` from: `buffer`, or one
@@ -143,6 +145,8 @@ private:
 
     // draw_merging.cpp
     void HoldDraw(UINT vertexCount, UINT startVertex);
+    // The ranges of one run as one indexed draw, for a GL without multi-draws.
+    void DrawRangesIndexed(GLenum mode, const GLint* firsts, const GLsizei* counts, size_t draws);
     bool StartsPair(const DrawBindings& state, UINT count, UINT start) const;
     bool EndsPair(const DrawBindings& state, UINT count, UINT start, const HeldHalf& half) const;
     void AppendToRun(const DrawBindings& state, bool cullOff, UINT start, UINT count);
@@ -158,6 +162,7 @@ private:
     UniformShadow uniforms_;
     HeldRun run_;
     HeldHalf half_;
+    std::vector<GLuint> rangeIndices_;  // DrawRangesIndexed's, kept for its capacity
 
     // The VAO is looked up again only when the vertex input changes.
     InputLayout* appliedLayout_ = nullptr;

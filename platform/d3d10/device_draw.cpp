@@ -3,6 +3,7 @@
 
 #include "d3d10/desc_checks.h"
 #include "d3d10/device.h"
+#include "d3d10/gl_dialect.h"
 
 namespace d3d10gl {
 
@@ -80,13 +81,14 @@ void Device::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) {
     if (indexCount == 0 || !CanDraw(bound_, true)) return;
     ++context_->counters.deviceDraws;
     FlushDraws();
-    if (!PrepareDraw(bound_, true, false)) return;
+    // Without base-vertex draws the vertex buffers start baseVertex vertices later instead.
+    const INT shift = dialect::DrawsWithBaseVertex() ? 0 : baseVertex;
+    if (!PrepareDraw(bound_, true, false, shift)) return;
     bool wide = bound_.indexFormat == DXGI_FORMAT_R32_UINT;
     uintptr_t offset = bound_.indexOffset + static_cast<uintptr_t>(startIndex) * (wide ? 4 : 2);
-    GL_CALL(&context_->counters,
-            glDrawElementsBaseVertex(GlTopology(bound_.topology), static_cast<GLsizei>(indexCount),
-                                     wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                                     reinterpret_cast<const void*>(offset), baseVertex));
+    dialect::DrawElementsBaseVertex(&context_->counters, GlTopology(bound_.topology), static_cast<GLsizei>(indexCount),
+                                    wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset),
+                                    baseVertex - shift);
     ++context_->counters.draws;
 }
 
@@ -98,9 +100,37 @@ void Device::SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* 
     // primitives, exactly as that many glDrawArrays.
     if (draws == 1)
         GL_CALL(&context_->counters, glDrawArrays(mode, firsts[0], counts[0]));
+    else if (dialect::DrawsManyRanges())
+        dialect::MultiDrawArrays(&context_->counters, mode, firsts, counts, static_cast<GLsizei>(draws));
     else
-        GL_CALL(&context_->counters, glMultiDrawArrays(mode, firsts, counts, static_cast<GLsizei>(draws)));
+        DrawRangesIndexed(mode, firsts, counts, draws);
     ++context_->counters.draws;
+}
+
+// The same primitives in the same order as one draw per range: strips are
+// cut apart by the restart index, lists keep only whole primitives, as each
+// draw of its own would.
+void Device::DrawRangesIndexed(GLenum mode, const GLint* firsts, const GLsizei* counts, size_t draws) {
+    const bool strip = mode == GL_TRIANGLE_STRIP || mode == GL_LINE_STRIP;
+    const GLsizei perPrimitive = mode == GL_TRIANGLES ? 3 : mode == GL_LINES ? 2 : 1;
+    std::vector<GLuint>& indices = rangeIndices_;
+    indices.clear();
+    for (size_t i = 0; i < draws; ++i) {
+        const GLsizei count = strip ? counts[i] : counts[i] - counts[i] % perPrimitive;
+        if (count <= 0) continue;
+        if (strip && !indices.empty()) indices.push_back(0xffffffffu);
+        for (GLsizei v = 0; v < count; ++v) indices.push_back(static_cast<GLuint>(firsts[i] + v));
+    }
+    if (indices.empty()) return;
+    GlStateCache& cache = context_->cache;
+    const GLuint buffer = context_->RangeIndexBuffer();
+    if (buffer == 0 || vertexArray_ == nullptr) return;
+    context_->vertexArrays.BindElementBuffer(cache, vertexArray_, buffer);
+    GlCounters* counters = &context_->counters;
+    GL_CALL(counters, glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                                   indices.data(), GL_STREAM_DRAW));
+    cache.SetCap(GlCap::PrimitiveRestart, strip);
+    GL_CALL(counters, glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr));
 }
 
 bool Device::CanDraw(const DrawBindings& state, bool indexed) const {
@@ -113,13 +143,13 @@ bool Device::CanDraw(const DrawBindings& state, bool indexed) const {
     return state.renderTargetCount != 0 || state.depthStencil != nullptr;
 }
 
-bool Device::PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff) {
+bool Device::PrepareDraw(const DrawBindings& state, bool indexed, bool cullOff, INT vertexShift) {
     if (!CanDraw(state, indexed) || !context_->Use() || !ApplyTargets(state)) return false;
     ApplyViewportAndDepth(state);
     ApplyRasterizer(state, cullOff);
     ApplyBlend(state);
     ApplyShaderInputs(state);
-    return ApplyVertexInput(state, indexed);
+    return ApplyVertexInput(state, indexed, vertexShift);
 }
 
 bool Device::ApplyTargets(const DrawBindings& state) {
@@ -170,7 +200,7 @@ void Device::ApplyRasterizer(const DrawBindings& state, bool cullOff) {
     // Without culling the winding only shows in a shader's facing input; a
     // merged pair's program reads none, so GL keeps whichever it has.
     if (!cullOff) cache.SetFrontFace(raster.frontFace);
-    cache.SetPolygonMode(raster.polygonMode);
+    cache.SetPolygonMode(raster.wireframe);
     cache.SetCap(GlCap::DepthClamp, raster.depthClamp);
     cache.SetCap(GlCap::PolygonOffsetFill, raster.offset);
     if (raster.offset) cache.SetPolygonOffset(raster.offsetFactor, raster.offsetUnits);
@@ -217,7 +247,7 @@ void Device::ApplyUniformBuffer(GLuint index, GLuint buffer) {
     cache.BindUniformBufferBase(index, buffer);
 }
 
-bool Device::ApplyVertexInput(const DrawBindings& state, bool indexed) {
+bool Device::ApplyVertexInput(const DrawBindings& state, bool indexed, INT vertexShift) {
     GlStateCache& cache = context_->cache;
     VertexArrayCache& arrays = context_->vertexArrays;
     VertexSlot slots[kVertexSlots];
@@ -226,8 +256,12 @@ bool Device::ApplyVertexInput(const DrawBindings& state, bool indexed) {
                 appliedLayoutSerial_ == (state.inputLayout != nullptr ? state.inputLayout->Serial() : 0);
     for (int i = 0; i < kVertexSlots; ++i) {
         const VertexBinding& binding = state.vertexBuffers[i];
-        if (binding.buffer != nullptr)
-            slots[i] = {binding.buffer->Name(), binding.buffer->Serial(), binding.stride, binding.offset};
+        if (binding.buffer != nullptr) {
+            const int64_t offset = binding.offset + static_cast<int64_t>(vertexShift) * binding.stride;
+            // D3D reads nothing before a buffer's start either.
+            if (offset < 0 || offset > UINT32_MAX) return false;
+            slots[i] = {binding.buffer->Name(), binding.buffer->Serial(), binding.stride, static_cast<UINT>(offset)};
+        }
         const VertexSlot& applied = appliedSlots_[i];
         same = same && applied.buffer == slots[i].buffer && applied.serial == slots[i].serial &&
                applied.stride == slots[i].stride && applied.offset == slots[i].offset;

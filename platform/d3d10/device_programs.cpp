@@ -6,6 +6,7 @@
 
 #include "d3d10/device.h"
 #include "d3d10/gl_translate.h"
+#include "d3d10/gl_dialect.h"
 
 namespace d3d10gl {
 
@@ -107,19 +108,16 @@ uint32_t Device::CreateSampler(const SamplerDesc& s) {
     GL_CALL(counters, glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, s.magLinear ? GL_LINEAR : GL_NEAREST));
     const GLenum wraps[3] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
     for (int i = 0; i < 3; ++i)
-        GL_CALL(counters, glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(GlAddressMode(s.address[i]))));
-    GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, s.mipLodBias));
+        GL_CALL(counters, glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(dialect::AddressMode(s.address[i]))));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, std::max(s.minLod, -1000.0f)));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, std::min(s.maxLod, 1000.0f)));
-    GL_CALL(counters, glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, s.borderColor));
     if (s.comparison) {
         GL_CALL(counters, glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE));
         GL_CALL(counters,
                 glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(GlCompareFunc(s.compare))));
     }
-    if (s.anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-        GL_CALL(counters,
-                glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(s.maxAnisotropy)));
+    // LOD bias, border colour, anisotropy: where this GL has them.
+    dialect::SamplerExtras(counters, sampler, s);
     return sampler;
 }
 

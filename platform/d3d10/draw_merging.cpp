@@ -28,7 +28,7 @@ const GlRasterDesc& RasterOf(const DrawBindings& state) {
 }
 
 bool CullsBackFilled(const GlRasterDesc& raster) {
-    return raster.cull && raster.cullFace == GL_BACK && raster.polygonMode == GL_FILL;
+    return raster.cull && raster.cullFace == GL_BACK && !raster.wireframe;
 }
 
 // The four positions a strip draw from `start` reads, from the buffer's CPU copy.

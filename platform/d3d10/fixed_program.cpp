@@ -4,23 +4,23 @@
 
 #include "d3d10/device.h"
 #include "d3d10/gl_bridge.h"
+#include "d3d10/gl_dialect.h"
 
 namespace d3d10gl {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
-in vec3 position;
+// After the dialect's prologue (version, precision, D3D_CLIP).
+const char* const kVertexShader = R"(in vec3 position;
 in vec2 texcoord;
 out vec2 uv;
 void main() {
     uv = texcoord;
-    gl_Position = vec4(position, 1.0);
+    gl_Position = D3D_CLIP(vec4(position, 1.0));
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
-layout(std140) uniform FixedTint {
+const char* const kFragmentShader = R"(layout(std140) uniform FixedTint {
     vec4 tint;
     vec4 options;  // x: multiply by the texture
 };
@@ -38,7 +38,8 @@ void main() {
 
 GLuint Compile(GlCounters* counters, GLenum stage, const char* source) {
     GLuint shader = GL_VALUE(counters, glCreateShader(stage));
-    GL_CALL(counters, glShaderSource(shader, 1, &source, nullptr));
+    const char* const parts[2] = {dialect::GlslPrologue(), source};
+    GL_CALL(counters, glShaderSource(shader, 2, parts, nullptr));
     GL_CALL(counters, glCompileShader(shader));
     GLint ok = GL_FALSE;
     GL_CALL(counters, glGetShaderiv(shader, GL_COMPILE_STATUS, &ok));

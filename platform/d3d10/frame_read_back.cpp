@@ -2,6 +2,7 @@
 
 #include "d3d10/gl_calls.h"
 #include "d3d10/gl_context.h"
+#include "d3d10/gl_dialect.h"
 #include "d3d10/views.h"
 
 namespace d3d10gl {
@@ -103,10 +104,12 @@ bool FrameReadBack::TakeOldest(int64_t* tag, int* width, int* height, std::vecto
     GlContext& context = *context_;
     GlCounters* counters = &context.counters;
     auto* fence = static_cast<GLsync>(read.fence);
+    // Where a fence cannot be waited for (WebGL), glReadPixels waits instead.
+    const GLuint64 wait = dialect::LongestFenceWait();
     GLenum waited;
     do {
-        waited = GL_VALUE(counters, glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000));
-    } while (waited == GL_TIMEOUT_EXPIRED);
+        waited = GL_VALUE(counters, glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, wait));
+    } while (waited == GL_TIMEOUT_EXPIRED && wait > 0);
     GL_CALL(counters, glDeleteSync(fence));
     bool ok = waited != GL_WAIT_FAILED &&
               slots_[read.slot]->framebuffer.Attach(context.cache, GL_READ_FRAMEBUFFER, &slots_[read.slot]->texture, 1, 0);

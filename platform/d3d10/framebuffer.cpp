@@ -1,5 +1,7 @@
 #include "d3d10/framebuffer.h"
 
+#include "d3d10/gl_dialect.h"
+
 namespace d3d10gl {
 
 void Framebuffer::Create(GlStateCache& cache) {
@@ -71,7 +73,7 @@ bool Framebuffer::Attach(GlStateCache& cache, GLenum target, const GlAttachment*
                                                     GL_COLOR_ATTACHMENT3, GL_COLOR_ATTACHMENT4, GL_COLOR_ATTACHMENT5,
                                                     GL_COLOR_ATTACHMENT6, GL_COLOR_ATTACHMENT7};
         if (colorCount == 0)
-            GL_CALL(counters, glDrawBuffer(GL_NONE));
+            dialect::DrawToNoColor(counters);
         else
             GL_CALL(counters, glDrawBuffers(colorCount, kBuffers));
         changed = true;

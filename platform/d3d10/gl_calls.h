@@ -3,7 +3,7 @@
 // own text so the failing line can be found from the log alone.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "d3d10/gl_api.h"
 
 #include "d3d10/gl_bridge.h"
 

@@ -6,18 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "d3d10/gl_dialect.h"
 #include "win32/sdl_window.h"
 
 namespace d3d10gl {
 
 namespace {
-
-bool HasCoreProfile33() {
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return false;
-    GLint profile = 0;
-    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
-    return (profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
-}
 
 // llvmpipe allocates the bins of every frame from the heap and frees them when
 // the frame is drawn. With glibc's default, sliding thresholds that memory can
@@ -34,11 +28,7 @@ void KeepFreedHeapForReuse() {
 
 }  // namespace
 
-void RequestDeviceContext() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-}
+void RequestDeviceContext() { dialect::RequestContext(); }
 
 int LargestSideOfCurrentContext(GlCounters* counters) {
     GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
@@ -63,14 +53,13 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
     KeepFreedHeapForReuse();
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
-        std::fprintf(stderr, "Direct3D: no OpenGL 3.3 core context: %s\n", SDL_GetError());
+        std::fprintf(stderr, "Direct3D: no %s context: %s\n", dialect::Name(), SDL_GetError());
         *result = DXGI_ERROR_UNSUPPORTED;
         return nullptr;
     }
-    // D3D's depth range 0..1 and top-down rows come from clip control.
-    if (!HasCoreProfile33() || !(epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control"))) {
-        std::fprintf(stderr, "Direct3D: OpenGL %d.%d has no 3.3 core profile with clip control\n",
-                     epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    std::string why;
+    if (!dialect::CheckContext(&why)) {
+        std::fprintf(stderr, "Direct3D: %s\n", why.c_str());
         SDL_GL_DeleteContext(context);
         *result = DXGI_ERROR_UNSUPPORTED;
         return nullptr;
@@ -81,7 +70,7 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
     gl->hwnd_ = hwnd;
     gl->window_ = window;
     gl->context_ = context;
-    GL_CALL(&gl->counters, glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE));
+    dialect::SetUpContext(&gl->counters);
     gl->cache.ApplyFixedState();
     gl->drawTarget.Create(gl->cache);
     gl->colorScratch.Create(gl->cache);
@@ -94,6 +83,7 @@ std::shared_ptr<GlContext> GlContext::Create(HWND hwnd, HRESULT* result) {
 GlContext::~GlContext() {
     if (Use()) {
         if (emptyTexture_ != 0) GL_CALL(&counters, glDeleteTextures(1, &emptyTexture_));
+        if (rangeIndexBuffer_ != 0) GL_CALL(&counters, glDeleteBuffers(1, &rangeIndexBuffer_));
         vertexArrays.DestroyAll(cache);
         drawTarget.Destroy(cache);
         colorScratch.Destroy(cache);
@@ -141,6 +131,15 @@ GLuint GlContext::EmptyTexture() {
     const uint8_t zero[4] = {0, 0, 0, 0};
     GL_CALL(&counters, glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero));
     return emptyTexture_;
+}
+
+GLuint GlContext::RangeIndexBuffer() {
+    if (rangeIndexBuffer_ != 0 || !Use()) return rangeIndexBuffer_;
+    GL_CALL(&counters, glGenBuffers(1, &rangeIndexBuffer_));
+    // WebGL: a buffer is an index buffer only if it was first bound as one.
+    cache.BindVertexArray(0);
+    GL_CALL(&counters, glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rangeIndexBuffer_));
+    return rangeIndexBuffer_;
 }
 
 void GlContext::ForgetInputLayout(uint64_t serial) {

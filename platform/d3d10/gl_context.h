@@ -30,7 +30,7 @@ int LargestSideOfCurrentContext(GlCounters* counters);
 
 class GlContext {
 public:
-    // A GL 3.3 core context on the window of `hwnd`; null and a failing
+    // The build's GL context (gl_dialect.h) on the window of `hwnd`; null and a failing
     // *result when there is no such window or no such context.
     static std::shared_ptr<GlContext> Create(HWND hwnd, HRESULT* result);
     ~GlContext();
@@ -54,6 +54,9 @@ public:
     // empty slot as 0 in every channel, where GL's texture 0 gives alpha 1.
     // Made on first use; 0 when the context cannot be used.
     GLuint EmptyTexture();
+    // An index buffer the device fills for one draw at a time (a GL without
+    // multi-draws draws many vertex ranges as one indexed draw). Made on first use.
+    GLuint RangeIndexBuffer();
     // Sends the device's held draws to GL: before GL objects they may read change
     // or go away.
     void FlushDraws() {
@@ -102,6 +105,7 @@ private:
     GlDevice* glDevice_ = nullptr;
     std::map<std::string, ID3D10DeviceChild*> sharedStates_;
     GLuint emptyTexture_ = 0;
+    GLuint rangeIndexBuffer_ = 0;
 };
 
 }  // namespace d3d10gl

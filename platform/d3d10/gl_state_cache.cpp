@@ -1,14 +1,8 @@
 #include "d3d10/gl_state_cache.h"
 
+#include "d3d10/gl_dialect.h"
+
 namespace d3d10gl {
-
-namespace {
-
-constexpr GLenum kCapEnums[] = {GL_CULL_FACE,         GL_DEPTH_CLAMP,          GL_DEPTH_TEST, GL_STENCIL_TEST,
-                                GL_SCISSOR_TEST,      GL_POLYGON_OFFSET_FILL,  GL_PRIMITIVE_RESTART, GL_DITHER};
-static_assert(sizeof(kCapEnums) / sizeof(kCapEnums[0]) == static_cast<size_t>(GlCap::Count));
-
-}  // namespace
 
 void GlStateCache::Forget() { held_ = {}; }
 
@@ -87,27 +81,26 @@ void GlStateCache::BindSampler(GLuint unit, GLuint sampler) {
 void GlStateCache::SetCap(GlCap cap, bool on) {
     int index = static_cast<int>(cap);
     if (!held_.caps[index].Update(on)) return;
+    const GLenum name = dialect::CapEnum(cap);
+    if (name == 0) return;
     NoteStateCall();
     if (on)
-        GL_CALL(counters_, glEnable(kCapEnums[index]));
+        GL_CALL(counters_, glEnable(name));
     else
-        GL_CALL(counters_, glDisable(kCapEnums[index]));
+        GL_CALL(counters_, glDisable(name));
 }
 
 void GlStateCache::SetBlendEnabled(int target, bool on) {
     if (!held_.blendEnabled[target].Update(on)) return;
     NoteStateCall();
-    if (on)
-        GL_CALL(counters_, glEnablei(GL_BLEND, target));
-    else
-        GL_CALL(counters_, glDisablei(GL_BLEND, target));
+    dialect::SetBlendEnabled(counters_, target, on);
 }
 
 void GlStateCache::SetColorMask(int target, uint8_t rgbaBits) {
     if (!held_.colorMasks[target].Update(rgbaBits)) return;
     NoteStateCall();
-    GL_CALL(counters_, glColorMaski(target, (rgbaBits & 1) != 0, (rgbaBits & 2) != 0, (rgbaBits & 4) != 0,
-                                    (rgbaBits & 8) != 0));
+    dialect::SetColorMask(counters_, target, (rgbaBits & 1) != 0, (rgbaBits & 2) != 0, (rgbaBits & 4) != 0,
+                          (rgbaBits & 8) != 0);
 }
 
 void GlStateCache::SetBlendFuncs(const GlBlendFuncs& f) {
@@ -135,10 +128,10 @@ void GlStateCache::SetFrontFace(GLenum face) {
     GL_CALL(counters_, glFrontFace(face));
 }
 
-void GlStateCache::SetPolygonMode(GLenum mode) {
-    if (!held_.polygonMode.Update(mode)) return;
+void GlStateCache::SetPolygonMode(bool wireframe) {
+    if (!held_.wireframe.Update(wireframe)) return;
     NoteStateCall();
-    GL_CALL(counters_, glPolygonMode(GL_FRONT_AND_BACK, mode));
+    dialect::PolygonMode(counters_, wireframe);
 }
 
 void GlStateCache::SetPolygonOffset(float factor, float units) {
@@ -174,13 +167,13 @@ void GlStateCache::SetViewport(GLint x, GLint y, GLsizei width, GLsizei height) 
 void GlStateCache::SetDepthRange(float nearZ, float farZ) {
     if (!held_.depthRange.Update({nearZ, farZ})) return;
     NoteStateCall();
-    GL_CALL(counters_, glDepthRange(nearZ, farZ));
+    dialect::DepthRange(counters_, nearZ, farZ);
 }
 
 void GlStateCache::SetPrimitiveRestartIndex(GLuint index) {
     if (!held_.restartIndex.Update(index)) return;
     NoteStateCall();
-    GL_CALL(counters_, glPrimitiveRestartIndex(index));
+    dialect::PrimitiveRestartIndex(counters_, index);
 }
 
 void GlStateCache::SetProgramUniform1f(GLuint program, GLint location, float value) {

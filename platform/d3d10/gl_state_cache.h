@@ -78,7 +78,7 @@ public:
     void SetBlendColor(const std::array<float, 4>& color);
     void SetCullFace(GLenum face);
     void SetFrontFace(GLenum face);
-    void SetPolygonMode(GLenum mode);
+    void SetPolygonMode(bool wireframe);
     void SetPolygonOffset(float factor, float units);
     void SetDepthFunc(GLenum func);
     void SetDepthMask(bool on);
@@ -115,7 +115,8 @@ private:
         std::array<Cached<uint8_t>, kTargets> colorMasks;
         Cached<GlBlendFuncs> blendFuncs;
         Cached<std::array<float, 4>> blendColor;
-        Cached<GLenum> cullFace, frontFace, polygonMode, depthFunc;
+        Cached<GLenum> cullFace, frontFace, depthFunc;
+        Cached<bool> wireframe;
         Cached<std::array<float, 2>> polygonOffset, depthRange;
         Cached<bool> depthMask;
         Cached<GLuint> stencilWriteMask, restartIndex;

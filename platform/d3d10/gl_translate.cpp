@@ -1,6 +1,7 @@
 #include "d3d10/gl_translate.h"
 
 #include "d3d10/desc_checks.h"
+#include "d3d10/gl_dialect.h"
 
 namespace d3d10gl {
 
@@ -67,10 +68,8 @@ GlRasterDesc TranslateRasterizerDesc(const D3D10_RASTERIZER_DESC& desc) {
     GlRasterDesc out;
     out.cull = desc.CullMode != D3D10_CULL_NONE;
     out.cullFace = desc.CullMode == D3D10_CULL_FRONT ? GL_FRONT : GL_BACK;
-    // Under glClipControl(GL_UPPER_LEFT) GL negates its facing computation,
-    // so the winding seen on screen keeps its D3D meaning without a swap.
-    out.frontFace = desc.FrontCounterClockwise ? GL_CCW : GL_CW;
-    out.polygonMode = desc.FillMode == D3D10_FILL_WIREFRAME ? GL_LINE : GL_FILL;
+    out.frontFace = dialect::FrontFace(desc.FrontCounterClockwise != FALSE);
+    out.wireframe = desc.FillMode == D3D10_FILL_WIREFRAME;
     out.depthClamp = desc.DepthClipEnable == FALSE;
     out.offset = desc.DepthBias != 0 || desc.SlopeScaledDepthBias != 0.0f;
     // D3D: bias * r + slope * max slope; GL: factor * max slope + units * r.
@@ -114,20 +113,6 @@ const GlBlendDesc& DefaultGlBlend() {
 const GlRasterDesc& DefaultGlRaster() {
     static const GlRasterDesc desc = TranslateRasterizerDesc(DefaultRasterizerDesc());
     return desc;
-}
-
-GLenum GlAddressMode(SamplerAddress address) {
-    switch (address) {
-        case SamplerAddress::Wrap: return GL_REPEAT;
-        case SamplerAddress::Mirror: return GL_MIRRORED_REPEAT;
-        case SamplerAddress::Clamp: return GL_CLAMP_TO_EDGE;
-        case SamplerAddress::Border: return GL_CLAMP_TO_BORDER;
-        case SamplerAddress::MirrorOnce:
-            return epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge")
-                       ? GL_MIRROR_CLAMP_TO_EDGE
-                       : GL_MIRRORED_REPEAT;
-    }
-    return GL_REPEAT;
 }
 
 GLenum GlCompareFunc(SamplerCompare compare) {

@@ -22,7 +22,7 @@ struct GlRasterDesc {
     bool cull = true;
     GLenum cullFace = GL_BACK;
     GLenum frontFace = GL_CW;
-    GLenum polygonMode = GL_FILL;
+    bool wireframe = false;
     bool depthClamp = false;
     bool offset = false;
     float offsetFactor = 0.0f;
@@ -45,8 +45,8 @@ GlRasterDesc TranslateRasterizerDesc(const D3D10_RASTERIZER_DESC& desc);
 const GlBlendDesc& DefaultGlBlend();
 const GlRasterDesc& DefaultGlRaster();
 
-// Sampler state of the effect layer's sampler objects.
-GLenum GlAddressMode(SamplerAddress address);
+// Sampler state of the effect layer's sampler objects (the address modes
+// differ by GL: gl_dialect.h).
 GLenum GlCompareFunc(SamplerCompare compare);
 
 // False for formats the input assembler here does not read.

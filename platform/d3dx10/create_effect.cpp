@@ -37,7 +37,7 @@ HRESULT CreateEffect(LPCWSTR fileName, const D3D10_SHADER_MACRO* defines, ID3D10
         return E_FAIL;
     }
     std::vector<d3dx10::FxMessage> messages;
-    auto shared = d3dx10::FindOrBuildSharedEffect(device, text, hlslFlags, fxFlags, &messages);
+    auto shared = d3dx10::FindOrBuildSharedEffect(device, name, text, hlslFlags, fxFlags, &messages);
     if (!shared) {
         if (messages.empty()) messages.push_back({0, 0, "compilation failed"});
         if (errors) *errors = new d3dx10::TextBlob(d3dx10::FormatMessages(name, messages));

@@ -46,7 +46,9 @@ D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3
 }
 
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, FLOAT fovY, FLOAT aspect, FLOAT zn, FLOAT zf) {
-    const FLOAT yScale = 1.0f / std::tan(fovY / 2.0f);
+    // The tangent in double, rounded once: the same bits from every C library
+    // (glibc's tanf gives these; musl's, in the browser build, is an ulp off).
+    const FLOAT yScale = 1.0f / static_cast<FLOAT>(std::tan(static_cast<double>(fovY / 2.0f)));
     const FLOAT xScale = yScale / aspect;
     SetRows(out, {xScale, 0.0f, 0.0f, 0.0f,
                   0.0f, yScale, 0.0f, 0.0f,

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "d3d10/gl_bridge.h"
-#include "d3dx10/isolated_compile.h"
+#include "d3dx10/effect_obtain.h"
 
 namespace d3dx10 {
 namespace {
@@ -29,7 +29,8 @@ std::map<Key, std::weak_ptr<SharedEffect>>& Cache() {
 
 }  // namespace
 
-std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& text,
+std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& fileName,
+                                                      const std::string& text,
                                                       unsigned hlslFlags, unsigned fxFlags,
                                                       std::vector<FxMessage>* errors) {
     std::lock_guard<std::mutex> lock(CacheMutex());
@@ -40,7 +41,7 @@ std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, cons
         if (auto shared = found->second.lock()) return shared;
 
     EffectSource source;
-    if (!CompileEffectSourceIsolated(text, hlslFlags, &source, errors)) return nullptr;
+    if (!ObtainEffectSource(fileName, text, hlslFlags, &source, errors)) return nullptr;
     auto shared = SharedEffect::Build(d3d10gl::AsGlDevice(device), std::move(source), errors);
     if (shared) cache[std::move(key)] = shared;
     return shared;

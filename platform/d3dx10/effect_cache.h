@@ -12,10 +12,12 @@
 
 namespace d3dx10 {
 
-// The shared effect for `text`, compiled on first use in a child process
-// (CompileEffectSourceIsolated), then linked here. Null with `errors` set
-// when it does not compile or the compiler dies.
-std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& text,
+// The shared effect for `text`, the bytes of the file `fileName`, obtained on
+// first use (ObtainEffectSource: compiled in a child process, or compiled at
+// build time), then linked here. Null with `errors` set when it does not
+// compile, the compiler dies or there is no compiled form.
+std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& fileName,
+                                                      const std::string& text,
                                                       unsigned hlslFlags, unsigned fxFlags,
                                                       std::vector<FxMessage>* errors);
 

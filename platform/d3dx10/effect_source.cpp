@@ -14,8 +14,9 @@ namespace {
 
 class SourceCompiler {
 public:
-    SourceCompiler(unsigned hlslFlags, EffectSource* out, std::vector<FxMessage>* errors)
-        : rowMajor_((hlslFlags & D3D10_SHADER_PACK_MATRIX_ROW_MAJOR) != 0), out_(out), errors_(errors) {}
+    SourceCompiler(unsigned hlslFlags, GlslTarget target, EffectSource* out, std::vector<FxMessage>* errors)
+        : rowMajor_((hlslFlags & D3D10_SHADER_PACK_MATRIX_ROW_MAJOR) != 0), target_(target), out_(out),
+          errors_(errors) {}
 
     bool Run(const std::string& text) {
         FxParseResult parsed = ParseFx(text);
@@ -84,7 +85,7 @@ private:
             return nullptr;
         }
         std::string error;
-        if (!TranslateSpirvToGlsl(spirv.spirv, stage, &compiled.glsl, &error)) {
+        if (!TranslateSpirvToGlsl(spirv.spirv, stage, &compiled.glsl, &error, target_)) {
             AddError({binding.line, binding.column, error});
             return nullptr;
         }
@@ -142,6 +143,7 @@ private:
         StageGlsl glsl;
     };
     bool rowMajor_;
+    GlslTarget target_;
     EffectSource* out_;
     std::vector<FxMessage>* errors_;
     std::string source_;
@@ -152,11 +154,11 @@ private:
 }  // namespace
 
 bool CompileEffectSource(const std::string& text, unsigned hlslFlags, EffectSource* out,
-                         std::vector<FxMessage>* errors) {
+                         std::vector<FxMessage>* errors, GlslTarget target) {
     *out = EffectSource{};
     errors->clear();
     try {
-        return SourceCompiler(hlslFlags, out, errors).Run(text);
+        return SourceCompiler(hlslFlags, target, out, errors).Run(text);
     } catch (...) {
         errors->push_back({0, 0, "effect compiler failure"});
         return false;

@@ -52,7 +52,7 @@ std::string DescribeChildFailure(const ChildOutcome& outcome, const ChildLimits&
 }
 
 bool CompileEffectSourceIsolated(const std::string& text, unsigned hlslFlags, EffectSource* out,
-                                 std::vector<FxMessage>* errors, const ChildLimits& limits) {
+                                 std::vector<FxMessage>* errors, const ChildLimits& limits, GlslTarget target) {
     *out = EffectSource{};
     errors->clear();
     try {
@@ -60,7 +60,7 @@ bool CompileEffectSourceIsolated(const std::string& text, unsigned hlslFlags, Ef
         const ChildOutcome outcome = RunInChild(limits, [&] {
             EffectSource source;
             std::vector<FxMessage> messages;
-            const bool ok = CompileEffectSource(text, hlslFlags, &source, &messages);
+            const bool ok = CompileEffectSource(text, hlslFlags, &source, &messages, target);
             return EncodeCompiledEffect(ok, source, messages);
         });
         bool ok = false;

@@ -130,7 +130,7 @@ void SplitSemantic(const std::string& semantic, std::string* name, uint32_t* ind
 }
 
 bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, StageGlsl* out,
-                          std::string* error) {
+                          std::string* error, GlslTarget target) {
     *out = StageGlsl{};
     error->clear();
     spvc_context raw = nullptr;
@@ -151,8 +151,18 @@ bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage,
         if (error->empty()) *error = "SPIRV-Cross could not read the module";
         return false;
     }
-    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 330);
-    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, SPVC_FALSE);
+    const bool es = target == GlslTarget::Es300;
+    spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, es ? 300 : 330);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES, es ? SPVC_TRUE : SPVC_FALSE);
+    if (es) {
+        // highp in both stages: a uniform block read by both must have one precision.
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES_DEFAULT_FLOAT_PRECISION_HIGHP, SPVC_TRUE);
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ES_DEFAULT_INT_PRECISION_HIGHP, SPVC_TRUE);
+        // No clip control: depth 0..1 becomes -1..1 and y is negated, so row 0
+        // is still the top row and depth is what D3D's would be.
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FIXUP_DEPTH_CONVENTION, SPVC_TRUE);
+        spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_FLIP_VERTEX_Y, SPVC_TRUE);
+    }
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_FALSE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_VULKAN_SEMANTICS, SPVC_FALSE);
     spvc_compiler_install_compiler_options(compiler, options);
@@ -207,7 +217,7 @@ bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage,
 
     const char* source = nullptr;
     if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source) {
-        if (error->empty()) *error = "SPIRV-Cross could not write GLSL 330";
+        if (error->empty()) *error = es ? "SPIRV-Cross could not write GLSL ES 3.00" : "SPIRV-Cross could not write GLSL 330";
         return false;
     }
     out->glsl = source;

@@ -22,6 +22,8 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The IDs of the buttons a box with `flags` shows, left to right.
 std::vector<int> MessageBoxButtons(UINT flags);
+// "Yes", "No", "OK", "Cancel".
+const char* MessageBoxButtonLabel(int id);
 // What Return picks (also the answer when no box can be shown).
 int MessageBoxDefaultButton(UINT flags);
 // What Escape picks: the Cancel or No button, or OK in a box with only OK.

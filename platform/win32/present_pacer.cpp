@@ -43,18 +43,6 @@ double& CapRate() {
 
 }  // namespace
 
-PresentPacer::PresentPacer(double fps) : period_(static_cast<int64_t>(std::llround(1e9 / fps))) {}
-
-int64_t PresentPacer::Due(int64_t now) const {
-    if (!started_ || now >= last_ + period_) return now;
-    return last_ + period_;
-}
-
-void PresentPacer::Went(int64_t due, int64_t at) {
-    started_ = true;
-    last_ = at > due && at - due <= kWakeSlack ? due : at;
-}
-
 void WaitForSlot(PresentPacer& pacer, const PacerClock& clock) {
     int64_t now = clock.now(clock.user);
     const int64_t due = pacer.Due(now);

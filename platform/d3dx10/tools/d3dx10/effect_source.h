@@ -1,5 +1,5 @@
 // An .fx file compiled as far as it goes without a device: every pass's two
-// stages in GLSL 330, and the effect's variables laid out in uniform blocks.
+// stages in the GLSL of one GL, and the effect's variables laid out in uniform blocks.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,6 @@ struct EffectSource {
 // Compiles a whole .fx text. False with `errors` set (places in the original
 // text) when the parser, glslang or SPIRV-Cross rejects it. Never throws.
 bool CompileEffectSource(const std::string& text, unsigned hlslFlags, EffectSource* out,
-                         std::vector<FxMessage>* errors);
+                         std::vector<FxMessage>* errors, GlslTarget target = LayerGlslTarget());
 
 }  // namespace d3dx10

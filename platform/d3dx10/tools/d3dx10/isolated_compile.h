@@ -16,7 +16,8 @@ namespace d3dx10 {
 // message naming the cause ("the HLSL compiler crashed (signal 11)").
 // Never throws.
 bool CompileEffectSourceIsolated(const std::string& text, unsigned hlslFlags, EffectSource* out,
-                                 std::vector<FxMessage>* errors, const ChildLimits& limits = ChildLimits{});
+                                 std::vector<FxMessage>* errors, const ChildLimits& limits = ChildLimits{},
+                                 GlslTarget target = LayerGlslTarget());
 
 // The message for a child that did not answer.
 std::string DescribeChildFailure(const ChildOutcome& outcome, const ChildLimits& limits);

@@ -1,4 +1,4 @@
-// SPIR-V of one stage to GLSL 330 through SPIRV-Cross, with what the effect
+// SPIR-V of one stage to GLSL (330, or 300 es) through SPIRV-Cross, with what the effect
 // layer needs to bind it: uniform blocks, texture/sampler pairs, vertex inputs.
 #pragma once
 
@@ -52,9 +52,17 @@ struct StageGlsl {
 // alpha below 0.5 are discarded (alpha-to-coverage on a single-sample target).
 inline constexpr const char* kAlphaToCoverageUniform = "_fx_alphaToCoverage";
 
-// False with `error` set when SPIRV-Cross cannot express the module in GLSL 330.
+// The GLSL a GL takes: GLSL 330 for OpenGL 3.3 core; GLSL ES 3.00 for OpenGL
+// ES 3.0 and WebGL 2, whose vertex stages then take D3D's clip space (depth
+// 0..1, y up on screen) to GL's themselves, since ES has no clip control.
+enum class GlslTarget { Core330, Es300 };
+
+// The GLSL of the build's GL (glsl_target_core.cpp or glsl_target_es.cpp).
+GlslTarget LayerGlslTarget();
+
+// False with `error` set when SPIRV-Cross cannot express the module in that GLSL.
 bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, StageGlsl* out,
-                          std::string* error);
+                          std::string* error, GlslTarget target = LayerGlslTarget());
 
 // Splits "TEXCOORD1" into "TEXCOORD" and 1; upper-cases the name.
 void SplitSemantic(const std::string& semantic, std::string* name, uint32_t* index);

@@ -17,11 +17,13 @@ public:
     // lateness: forgiven, so that the pace over many frames stays exact.
     static constexpr int64_t kWakeSlack = 1000000;
 
-    explicit PresentPacer(double fps);
+    // `slack`: how late a present may go and still count as on time; the
+    // browser's animation frames come at the display's rate, later than a sleep.
+    explicit PresentPacer(double fps, int64_t slack = kWakeSlack);
 
     // When the present asked for at `now` may go; never before `now`.
     int64_t Due(int64_t now) const;
-    // The present due at `due` went at `at`. Up to kWakeSlack late, the next
+    // The present due at `due` went at `at`. Up to the slack late, the next
     // one is due one period after `due`; later, one period after `at`.
     void Went(int64_t due, int64_t at);
 
@@ -29,6 +31,7 @@ public:
 
 private:
     int64_t period_;
+    int64_t slack_;
     int64_t last_ = 0;
     bool started_ = false;
 };
@@ -56,7 +59,8 @@ void CapPresents(double fps);
 double PresentCap();
 
 // Called by the swap chain right before it swaps: sleeps until the frame's
-// slot when presents are capped, else returns at once.
+// slot when presents are capped, else returns at once. In the browser it
+// always yields to it, until an animation frame in the frame's slot.
 void WaitForPresentSlot();
 
 }  // namespace platform

@@ -1,0 +1,1 @@
+// The page's dialogs take the keyboard themselves: nothing to watch for.
