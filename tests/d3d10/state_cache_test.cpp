@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "d3d10/device.h"
+#include "d3d10/gl_dialect.h"
 #include "gl_device_fixture.h"
 
 namespace d3d10test {
@@ -186,6 +188,9 @@ TEST_F(StateCacheTest, AfterForgetEverySetterCallsGlAgain) {
     // A value the cache still thought known after Forget() would skip its GL
     // call while GL holds something else.
     d3d10gl::GlStateCache& cache = Gl().cache;
+    // OpenGL ES has no polygon mode and a fixed restart index: those setters
+    // make no GL call there at all.
+    const bool es = std::string(d3d10gl::dialect::Name()).find("ES") != std::string::npos;
     const std::vector<std::pair<const char*, std::function<void()>>> setters = {
         {"draw framebuffer", [&] { cache.BindDrawFramebuffer(0); }},
         {"read framebuffer", [&] { cache.BindReadFramebuffer(0); }},
@@ -197,13 +202,13 @@ TEST_F(StateCacheTest, AfterForgetEverySetterCallsGlAgain) {
         {"texture", [&] { cache.BindTexture(3, 0); }},
         {"sampler", [&] { cache.BindSampler(3, 0); }},
         {"cap", [&] { cache.SetCap(d3d10gl::GlCap::DepthClamp, true); }},
-        {"blend enabled", [&] { cache.SetBlendEnabled(1, true); }},
-        {"colour mask", [&] { cache.SetColorMask(1, 7); }},
+        {"blend enabled", [&] { cache.SetBlendEnabled(0, true); }},
+        {"colour mask", [&] { cache.SetColorMask(0, 7); }},
         {"blend funcs", [&] { cache.SetBlendFuncs({}); }},
         {"blend colour", [&] { cache.SetBlendColor({0.5f, 0.5f, 0.5f, 0.5f}); }},
         {"cull face", [&] { cache.SetCullFace(GL_FRONT); }},
         {"front face", [&] { cache.SetFrontFace(GL_CCW); }},
-        {"polygon mode", [&] { cache.SetPolygonMode(GL_FILL); }},
+        {"polygon mode", [&] { cache.SetPolygonMode(false); }},
         {"polygon offset", [&] { cache.SetPolygonOffset(1.0f, 1.0f); }},
         {"depth func", [&] { cache.SetDepthFunc(GL_LEQUAL); }},
         {"depth mask", [&] { cache.SetDepthMask(false); }},
@@ -213,6 +218,7 @@ TEST_F(StateCacheTest, AfterForgetEverySetterCallsGlAgain) {
         {"restart index", [&] { cache.SetPrimitiveRestartIndex(7); }},
     };
     for (const auto& [name, set] : setters) {
+        if (es && (std::string(name) == "polygon mode" || std::string(name) == "restart index")) continue;
         set();
         const uint64_t before = Gl().counters.glCalls;
         set();
