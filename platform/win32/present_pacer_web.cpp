@@ -16,13 +16,6 @@
 namespace platform {
 namespace {
 
-// An animation frame this much before the slot is taken as on time: the
-// display's frames jitter around a 60 Hz slot by a fraction of a millisecond.
-constexpr int64_t kFrameEarly = 1000000;
-// A frame up to this late still keeps the pace: on a display of another
-// rate the frames rarely meet the slot, and the pace over many stays exact.
-constexpr int64_t kFrameSlack = 8000000;
-
 std::unique_ptr<PresentPacer>& Cap() {
     static std::unique_ptr<PresentPacer> pacer;
     return pacer;
@@ -55,9 +48,40 @@ EM_ASYNC_JS(void, show_await_next_task, (), {
     });
 });
 
-EM_ASYNC_JS(void, show_await_animation_frame, (), {
-    await new Promise((resolve) => requestAnimationFrame(resolve));
+// Returns the frame's time in microseconds (the display's clock).
+EM_ASYNC_JS(double, show_await_animation_frame, (), {
+    return await new Promise((resolve) => requestAnimationFrame((t) => resolve(t * 1000)));
 });
+
+// The display's frame time: the shortest of the last intervals between
+// animation frames (a slow show frame only makes an interval longer).
+class DisplayFrame {
+public:
+    void Saw(double micros) {
+        if (last_ > 0 && micros > last_) {
+            intervals_[next_] = static_cast<int64_t>((micros - last_) * 1000);
+            next_ = (next_ + 1) % kCount;
+        }
+        last_ = micros;
+    }
+    int64_t Nanos() const {
+        int64_t shortest = 0;
+        for (int64_t i : intervals_)
+            if (i > 0 && (shortest == 0 || i < shortest)) shortest = i;
+        return shortest > 0 ? shortest : 16666667;
+    }
+
+private:
+    static constexpr int kCount = 32;
+    int64_t intervals_[kCount] = {};
+    int next_ = 0;
+    double last_ = 0;
+};
+
+DisplayFrame& Display() {
+    static DisplayFrame display;
+    return display;
+}
 
 // Tells the page a frame is drawn into its canvas, before the browser takes
 // it: the page sizes the canvas, and tests read frames back here.
@@ -67,7 +91,7 @@ EM_JS(void, show_tell_page_present, (), {
 
 void CapPresents(double fps) {
     if (fps > 0 && std::isfinite(fps))
-        Cap() = std::make_unique<PresentPacer>(fps, kFrameSlack);
+        Cap() = std::make_unique<PresentPacer>(fps, WebFrameSlack(16666667));
     else
         Cap().reset();
 }
@@ -79,14 +103,10 @@ void WaitForPresentSlot() {
         return;
     }
     for (;;) {
-        show_await_animation_frame();
+        Display().Saw(show_await_animation_frame());
         if (!Cap()) return;
-        const int64_t now = MonotonicNow();
-        const int64_t due = Cap()->Due(now);
-        if (due - now <= kFrameEarly) {
-            Cap()->Went(due, now > due ? now : due);
-            return;
-        }
+        Cap()->SetSlack(WebFrameSlack(Display().Nanos()));
+        if (Cap()->TakeFrame(MonotonicNow(), kWebFrameEarly)) return;
     }
 }
 

@@ -19,4 +19,17 @@ void PresentPacer::Went(int64_t due, int64_t at) {
     last_ = at > due && at - due <= slack_ ? due : at;
 }
 
+bool PresentPacer::TakeFrame(int64_t now, int64_t early) {
+    if (!started_) {
+        Went(now, now);
+        return true;
+    }
+    // Measured from the slot itself, not from a late frame's time, so that a
+    // frame that comes late within the slack keeps the pace.
+    const int64_t slot = last_ + period_;
+    if (slot - now > early) return false;
+    Went(slot, now > slot ? now : slot);
+    return true;
+}
+
 }  // namespace platform

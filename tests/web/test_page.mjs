@@ -55,20 +55,30 @@ test("Play starts the show: frames are drawn and the music plays", async () => {
     const heard = await listen(b.page, 3000);
     assert.equal(heard.state, "running");
     assert.ok(heard.peak > 0.01, `output peak ${heard.peak}`);
-    // And the show goes on.
+    // And the show goes on, at most 60 presents a second (the browser's
+    // frames may come faster; the cap holds the cameras' pace).
     const before = await presents(b.page);
-    await b.page.waitForTimeout(1000);
-    assert.ok((await presents(b.page)) > before);
+    const since = Date.now();
+    await b.page.waitForTimeout(2000);
+    const rate = ((await presents(b.page)) - before) / ((Date.now() - since) / 1000);
+    assert.ok(rate > 0, "no frame in 2 s");
+    assert.ok(rate <= 62, `${rate} presents a second`);
   } finally {
     await b.close();
   }
 });
 
 test("Esc asks; No goes on; Yes ends at the end screen, and Play again plays", async () => {
-  const b = await open("?render=320x240");
+  // At a cap of 30 presents a second, below the browser's 60 frames.
+  const b = await open("?render=320x240&fps=30");
   try {
     await b.page.click("#play");
     await waitFor(b.page, () => window.showPage.presents > 20, null, "frames", 60000);
+    const first = await presents(b.page);
+    const since = Date.now();
+    await b.page.waitForTimeout(3000);
+    const rate = ((await presents(b.page)) - first) / ((Date.now() - since) / 1000);
+    assert.ok(rate > 15 && rate <= 31, `${rate} presents a second under a cap of 30`);
     await b.page.keyboard.press("Escape");
     await b.page.waitForSelector("#box:not([hidden])", { timeout: 10000 });
     assert.equal(await b.page.textContent("#box-caption"), "Really?");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -221,3 +222,48 @@ TEST(PresentPacerWait, TheCapIsReadBack) {
 }
 
 }  // namespace
+
+// The browser's pacer: presents go only at the display's animation frames,
+// jittered by up to 0.3 ms. At 60 Hz and faster the show keeps 60 presents a
+// second, never two within one display frame; a slower display gives what it
+// has. A slow frame is not caught up: the next present comes a period after it.
+TEST(PresentPacerTest, AnimationFramesOfAnyDisplayKeepSixtyASecond) {
+    const struct {
+        double hz;
+        int low, high;  // presents in 10 s
+    } cases[] = {{60, 599, 601}, {59.94, 598, 600}, {75, 599, 601}, {120, 599, 601}, {144, 599, 601}, {50, 499, 501}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hz);
+        const double frame = 1e9 / c.hz;
+        PresentPacer pacer(60, platform::WebFrameSlack(static_cast<int64_t>(frame)));
+        std::vector<int64_t> went;
+        for (int i = 0; i * frame < 10e9; ++i) {
+            const int64_t jitter = ((i * 7919) % 7 - 3) * 100000;  // -0.3 to +0.3 ms
+            const int64_t now = static_cast<int64_t>(i * frame) + jitter;
+            if (pacer.TakeFrame(now, platform::kWebFrameEarly)) went.push_back(now);
+        }
+        EXPECT_GE(static_cast<int>(went.size()), c.low);
+        EXPECT_LE(static_cast<int>(went.size()), c.high);
+        for (size_t i = 1; i < went.size(); ++i) ASSERT_GE(went[i] - went[i - 1], frame - 700000) << i;
+    }
+}
+
+TEST(PresentPacerTest, AnimationFramesAfterASlowFrameAreNotCaughtUp) {
+    // 144 Hz; the show's frame 10 takes 50 ms: the present after it goes a
+    // period after the late one, not at the next display frame.
+    const double frame = 1e9 / 144;
+    PresentPacer pacer(60, platform::WebFrameSlack(static_cast<int64_t>(frame)));
+    std::vector<int64_t> went;
+    int64_t busyUntil = 0;
+    for (int i = 0; i * frame < 1e9; ++i) {
+        const int64_t now = static_cast<int64_t>(i * frame);
+        if (now < busyUntil) continue;
+        if (!pacer.TakeFrame(now, platform::kWebFrameEarly)) continue;
+        went.push_back(now);
+        if (went.size() == 10) busyUntil = now + 50 * kMs;
+    }
+    ASSERT_GT(went.size(), 12u);
+    EXPECT_GE(went[10] - went[9], 50 * kMs);
+    EXPECT_GE(went[11] - went[10], pacer.Period() - static_cast<int64_t>(frame));
+    EXPECT_GE(went[11] - went[10], static_cast<int64_t>(2 * frame) - 700000);
+}

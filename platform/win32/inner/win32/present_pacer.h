@@ -27,6 +27,12 @@ public:
     // one is due one period after `due`; later, one period after `at`.
     void Went(int64_t due, int64_t at);
 
+    // For presents that can go only at a display's frames (the browser's
+    // animation frames): whether the frame at `now` takes the present, which
+    // it then records. A frame up to `early` before the slot counts as in it.
+    bool TakeFrame(int64_t now, int64_t early);
+    void SetSlack(int64_t slack) { slack_ = slack; }
+
     int64_t Period() const { return period_; }
 
 private:
@@ -52,6 +58,14 @@ constexpr int64_t kPacerSlice = 8000000;
 // Waits on `clock` until the next present's slot, in slices of at most
 // kPacerSlice with the events pumped between them, and books the present.
 void WaitForSlot(PresentPacer& pacer, const PacerClock& clock);
+
+// The browser's pacer (present_pacer_web.cpp). The display's frames jitter
+// around a 60 Hz slot by a fraction of a millisecond: one this much before
+// the slot is on time. A present that waited for the display (late by less
+// than one display frame, plus that jitter) keeps the pace; one later than
+// that was a slow frame, and the next slot is counted from it.
+constexpr int64_t kWebFrameEarly = 1000000;
+inline int64_t WebFrameSlack(int64_t displayFrame) { return displayFrame + kWebFrameEarly; }
 
 // At most `fps` presents a second from now on; 0 takes the cap off.
 void CapPresents(double fps);
