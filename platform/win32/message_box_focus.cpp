@@ -8,6 +8,8 @@
 #include <cstring>
 #include <set>
 
+#include "win32/window_manager.h"
+
 namespace platform {
 namespace {
 
@@ -15,20 +17,6 @@ namespace {
 // looked for): the window it named is then gone, which is no fault.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 XErrorHandler previousHandler = nullptr;
-
-bool ManagerRuns(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data);
-    const bool named = status == Success && type == XA_WINDOW && format == 32 && count == 1;
-    if (data) XFree(data);
-    return named;
-}
 
 std::set<Window> TopLevels(Display* display) {
     std::set<Window> windows;
@@ -73,7 +61,7 @@ BoxTakesFocus::BoxTakesFocus(const std::string& caption) {
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
-    if (ManagerRuns(display)) {
+    if (RootNamesWindowManager(display)) {
         XCloseDisplay(display);
         return;
     }

@@ -10,7 +10,10 @@ bool FullscreenIsAnswered(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* display = info.info.x11.display;
+    return RootNamesWindowManager(info.info.x11.display);
+}
+
+bool RootNamesWindowManager(Display* display) {
     // Only the root's property is read: the check window it names may be
     // gone with a crashed manager, and reading it would raise BadWindow.
     // A stale property costs the wait, never the covering.

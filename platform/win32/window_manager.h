@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+typedef struct _XDisplay Display;
+
 namespace platform {
 
 // SDL's fullscreen request on X11 is an EWMH message that only a window
@@ -11,5 +13,8 @@ namespace platform {
 // (_NET_SUPPORTING_WM_CHECK); true elsewhere (Wayland, offscreen), where
 // the request is answered by SDL's driver or the compositor.
 bool FullscreenIsAnswered(SDL_Window* window);
+
+// Whether the X server's root window names an EWMH window manager.
+bool RootNamesWindowManager(Display* display);
 
 }  // namespace platform
