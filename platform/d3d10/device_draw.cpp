@@ -3,6 +3,7 @@
 
 #include "d3d10/desc_checks.h"
 #include "d3d10/device.h"
+#include "win32/platform_clock.h"
 
 namespace d3d10gl {
 
@@ -23,6 +24,7 @@ const GlRasterDesc& DefaultGlRaster() {
 void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT color[4]) {
     auto* target = dynamic_cast<RenderTargetView*>(view);
     if (target == nullptr || color == nullptr || target->SharedContext() != context_) return;
+    if (platform::SteppingWithoutDrawing()) return;
     FlushDraws();
     if (!context_->Use()) return;
     GlStateCache& cache = context_->cache;
@@ -48,6 +50,7 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
     bool clearDepth = (clearFlags & D3D10_CLEAR_DEPTH) != 0;
     bool clearStencil = (clearFlags & D3D10_CLEAR_STENCIL) != 0;
     if (target == nullptr || target->SharedContext() != context_ || !(clearDepth || clearStencil)) return;
+    if (platform::SteppingWithoutDrawing()) return;
     FlushDraws();
     if (!context_->Use()) return;
     GlStateCache& cache = context_->cache;
@@ -68,7 +71,8 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
 }
 
 void Device::Draw(UINT vertexCount, UINT startVertex) {
-    if (vertexCount == 0 || !CanDraw(bound_, false)) return;
+    // A frame stepped through keeps every call but its pixels.
+    if (vertexCount == 0 || !CanDraw(bound_, false) || platform::SteppingWithoutDrawing()) return;
     ++context_->counters.deviceDraws;
     if (merging_) {
         HoldDraw(vertexCount, startVertex);
@@ -80,7 +84,7 @@ void Device::Draw(UINT vertexCount, UINT startVertex) {
 }
 
 void Device::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) {
-    if (indexCount == 0 || !CanDraw(bound_, true)) return;
+    if (indexCount == 0 || !CanDraw(bound_, true) || platform::SteppingWithoutDrawing()) return;
     ++context_->counters.deviceDraws;
     FlushDraws();
     if (!PrepareDraw(bound_, true, false)) return;

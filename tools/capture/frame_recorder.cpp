@@ -1,6 +1,7 @@
 #include "frame_recorder.h"
 
 #include "d3d10/tools.h"
+#include "win32/platform_clock.h"
 #include "win32/windows.h"
 
 namespace capture {
@@ -41,6 +42,21 @@ void FrameRecorder::Present(ID3D10Device* device) {
     // Its read-back and hand-over are part of the frame.
     if (watchdog_ != nullptr) watchdog_->FrameDone(presented_);
     if (failed_ || sink_->Complete(presented_)) Stop();
+    if (stepping_ && !stopping_) PlanSteps(presented_);
+}
+
+void FrameRecorder::StepUnwantedFrames() {
+    stepping_ = true;
+    PlanSteps(presented_);
+}
+
+void FrameRecorder::PlanSteps(int64_t next) {
+    if (next < stepUntil_) return;
+    const int64_t last = sink_->ExpectedFrames();
+    int64_t wanted = next;
+    while (wanted < last && !sink_->Wants(wanted)) ++wanted;
+    stepUntil_ = wanted;
+    platform::StepWithoutDrawingUntil(wanted);
 }
 
 void FrameRecorder::ReadNow(ID3D10Device* device, int64_t frame) {

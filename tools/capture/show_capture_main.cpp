@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +34,13 @@ using namespace capture;
 namespace {
 
 constexpr double kShowSeconds = 120;  // the show ends itself on its first frame past this
+
+// The frame in which the show ends itself, the last it presents.
+int64_t LastShowFrame(int fps) {
+    int64_t frame = FirstFrameAtOrAfter(kShowSeconds, fps);
+    if (FrameTime(frame, fps) <= kShowSeconds) ++frame;
+    return frame;
+}
 constexpr double kStartUpLimit = 60;  // seconds the start-up and first frame may take at least
 
 char instanceMarker;  // any address serves as the instance handle
@@ -116,6 +124,11 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (!options.WritesPngs() && FirstFrameAtOrAfter(options.fromSeconds, options.fps) > LastShowFrame(options.fps)) {
+        std::fprintf(stderr, "show-capture: --from %g is after the show's end (%g s)\n\n%s", options.fromSeconds,
+                     FrameTime(LastShowFrame(options.fps), options.fps), UsageText().c_str());
+        return 2;
+    }
     PrepareHeadlessPlatform(options.fps);
     // A drawing GL cannot hold is a bad option too. Every GL 3.3 takes 1024.
     int renderWidth = 0, renderHeight = 0;
@@ -159,9 +172,14 @@ int main(int argc, char** argv) {
         // file that fails is named by the show's own sound layer, once.
         platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
         if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
-        const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
-        const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
+        // Frame k of a recording from S is the show's frame first + k, and its
+        // sound the music from that frame's time.
+        const int64_t first = FirstFrameAtOrAfter(options.fromSeconds, options.fps);
+        job.audioFrom = FrameTime(first, options.fps);
+        const int64_t limit = options.seconds > 0 ? first + FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
+        const int64_t expected = limit > 0 ? limit : LastShowFrame(options.fps) + 1;
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
+        video->StartAt(first);
         video->WatchInterrupt(&interruptSignal);
         sink = std::move(video);
     }
@@ -177,6 +195,11 @@ int main(int argc, char** argv) {
                                EndAtOnce(line.c_str(), line.size(), 1);
                            });
     FrameRecorder recorder(sink.get(), &meter, &interruptSignal, options.directReadBack, &watchdog);
+    // SHOW_CAPTURE_STEP=0 draws the frames that are not recorded too, as
+    // before stepping: to measure drawing alone, or to check stepping.
+    if (const char* step = std::getenv("SHOW_CAPTURE_STEP"); step == nullptr || std::string(step) != "0") {
+        recorder.StepUnwantedFrames();
+    }
     CatchInterrupts();
     d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
     char commandLine[] = "";

@@ -25,6 +25,10 @@ public:
     VideoSink(std::string ffmpeg, VideoJob job, int64_t frameLimit, int64_t expectedFrames);
     ~VideoSink() override;
 
+    // The video starts at frame `first` of the show (--from); `frameLimit`
+    // still counts from the show's frame 0.
+    void StartAt(int64_t first) { firstFrame_ = first; }
+
     bool Wants(int64_t frame) const override;
     bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
               std::string* error) override;
@@ -51,6 +55,7 @@ private:
     std::string ffmpeg_;
     VideoJob job_;
     int64_t frameLimit_;
+    int64_t firstFrame_ = 0;
     int64_t expectedFrames_;
     std::string outputPath_;
     FfmpegProcess encoder_;
