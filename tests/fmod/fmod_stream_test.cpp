@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "fmod/fmod.hpp"
+#include "fmod/music_start.h"
 
 namespace fs = std::filesystem;
 
@@ -151,6 +152,28 @@ TEST_F(FmodStream, PausedPlayStartsPaused) {
     ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
     ASSERT_EQ(system->playSound(sound, nullptr, true, nullptr), FMOD_OK);
     EXPECT_EQ(Mix_PausedMusic(), 1);
+}
+
+// A later start: playSound keeps the music, which starts only when the show goes live.
+TEST_F(FmodStream, HeldMusicWaitsForTheShowToGoLive) {
+    ASSERT_TRUE(haveTone) << "ffmpeg could not make the test tone";
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    platform::HoldMusicFrom(0.1);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
+    EXPECT_NE(channel, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "held until the show is live";
+    platform::StartHeldMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    Mix_HaltMusic();
+    platform::StartHeldMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "once";
+    // Nothing held: the next play starts at once, as the show asks.
+    ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    Mix_HaltMusic();
 }
 
 // A fresh process, so that no earlier test has opened the audio device already.

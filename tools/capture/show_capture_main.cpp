@@ -235,8 +235,16 @@ int main(int argc, char** argv) {
     if (auto* pngs = dynamic_cast<PngSink*>(sink.get())) {
         for (const std::string& line : pngs->Written()) std::fprintf(stderr, "%s\n", line.c_str());
     } else {
-        std::fprintf(stderr, "show-capture: wrote %s (%lld frames, %.2f s at %d fps)\n", output.c_str(),
-                     static_cast<long long>(frames), FrameTime(frames, options.fps), options.fps);
+        const int64_t first = FirstFrameAtOrAfter(options.fromSeconds, options.fps);
+        const int64_t recorded = frames - first;
+        if (first == 0) {
+            std::fprintf(stderr, "show-capture: wrote %s (%lld frames, %.2f s at %d fps)\n", output.c_str(),
+                         static_cast<long long>(recorded), FrameTime(recorded, options.fps), options.fps);
+        } else {
+            std::fprintf(stderr, "show-capture: wrote %s (%lld frames, %.2f s at %d fps, from %.3f s)\n",
+                         output.c_str(), static_cast<long long>(recorded), FrameTime(recorded, options.fps),
+                         options.fps, FrameTime(first, options.fps));
+        }
     }
     return 0;
 }
