@@ -22,6 +22,7 @@
 #include "frame_schedule.h"
 #include "frame_watchdog.h"
 #include "gl_size_limit.h"
+#include "part_jobs.h"
 #include "png_sink.h"
 #include "progress_meter.h"
 #include "video_sink.h"
@@ -129,6 +130,11 @@ int main(int argc, char** argv) {
                      FrameTime(LastShowFrame(options.fps), options.fps), UsageText().c_str());
         return 2;
     }
+    if (options.jobs > 1 && options.WritesPngs()) {
+        std::fprintf(stderr, "show-capture: --jobs records a video in parts; --frames-at writes single pictures\n\n%s",
+                     UsageText().c_str());
+        return 2;
+    }
     PrepareHeadlessPlatform(options.fps);
     // A drawing GL cannot hold is a bad option too. Every GL 3.3 takes 1024.
     int renderWidth = 0, renderHeight = 0;
@@ -172,12 +178,20 @@ int main(int argc, char** argv) {
         // file that fails is named by the show's own sound layer, once.
         platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
         if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
+        // A part of a recording in parts: the music goes in once, at the join.
+        if (const char* part = std::getenv("SHOW_CAPTURE_PART"); part != nullptr && std::string(part) == "1") {
+            job.audioPath.clear();
+        }
         // Frame k of a recording from S is the show's frame first + k, and its
         // sound the music from that frame's time.
         const int64_t first = FirstFrameAtOrAfter(options.fromSeconds, options.fps);
         job.audioFrom = FrameTime(first, options.fps);
         const int64_t limit = options.seconds > 0 ? first + FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : LastShowFrame(options.fps) + 1;
+        if (options.jobs > 1) {
+            const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+            return RecordInParts(options, exe, ffmpeg, output, job.audioPath, first, expected, limit == 0);
+        }
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
         video->StartAt(first);
         video->WatchInterrupt(&interruptSignal);
