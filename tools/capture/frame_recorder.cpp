@@ -1,5 +1,7 @@
 #include "frame_recorder.h"
 
+#include <algorithm>
+
 #include "d3d10/tools.h"
 #include "win32/platform_clock.h"
 #include "win32/windows.h"
@@ -45,14 +47,15 @@ void FrameRecorder::Present(ID3D10Device* device) {
     if (stepping_ && !stopping_) PlanSteps(presented_);
 }
 
-void FrameRecorder::StepUnwantedFrames() {
+void FrameRecorder::StepUnwantedFrames(int64_t drawFrom) {
     stepping_ = true;
+    drawFrom_ = drawFrom;
     PlanSteps(presented_);
 }
 
 void FrameRecorder::PlanSteps(int64_t next) {
     if (next < stepUntil_) return;
-    const int64_t last = sink_->ExpectedFrames();
+    const int64_t last = std::min(sink_->ExpectedFrames(), std::max(next, drawFrom_));
     int64_t wanted = next;
     while (wanted < last && !sink_->Wants(wanted)) ++wanted;
     stepUntil_ = wanted;

@@ -34,8 +34,10 @@ public:
 
     // Frames the sink does not want are stepped through without drawing
     // (platform::StepWithoutDrawingUntil): the show's state stays exact and
-    // only the wanted frames cost pixels. Called before the show starts.
-    void StepUnwantedFrames();
+    // only the wanted frames cost pixels. From frame `drawFrom` on every
+    // frame is drawn (--from with --frames-at: drawing alone, measured).
+    // Called before the show starts.
+    void StepUnwantedFrames(int64_t drawFrom = INT64_MAX);
 
     // Observes every Present (d3d10gl::SetPresentObserver) with the recorder as `user`.
     static void OnPresent(ID3D10Device* device, void* user);
@@ -66,6 +68,7 @@ private:
     int64_t presented_ = 0;
     bool stepping_ = false;
     int64_t stepUntil_ = 0;  // frames below it are stepped through
+    int64_t drawFrom_ = INT64_MAX;
     bool stopping_ = false;
     bool failed_ = false;
     std::string failure_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -212,7 +213,9 @@ int main(int argc, char** argv) {
     // SHOW_CAPTURE_STEP=0 draws the frames that are not recorded too, as
     // before stepping: to measure drawing alone, or to check stepping.
     if (const char* step = std::getenv("SHOW_CAPTURE_STEP"); step == nullptr || std::string(step) != "0") {
-        recorder.StepUnwantedFrames();
+        // With --frames-at, --from is where drawing starts.
+        const bool drawFrom = options.WritesPngs() && options.fromSeconds > 0;
+        recorder.StepUnwantedFrames(drawFrom ? FirstFrameAtOrAfter(options.fromSeconds, options.fps) : INT64_MAX);
     }
     CatchInterrupts();
     d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
