@@ -72,6 +72,22 @@ TEST(CapturePartsTest, APartsCommandLineNamesItsFramesExactly) {
     EXPECT_EQ(std::find(last.begin(), last.end(), "--seconds"), last.end()) << "the last part runs to the end";
 }
 
+TEST(CapturePartsTest, TheDefaultIsAPartForFiveCoresOfTwentySecondsAtLeast) {
+    const struct {
+        int cores;
+        int64_t frames;
+        int parts;
+    } cases[] = {
+        {15, 7202, 3}, {16, 7202, 3}, {32, 7202, 4}, {2, 7202, 1}, {4, 7202, 1},
+        {15, 1200, 1},   // 20 s: one part
+        {15, 2400, 2},   // 40 s: two of 20 s
+        {15, 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(capture::AutomaticJobs(c.cores, c.frames, 120), c.parts) << c.cores << " cores, " << c.frames;
+    }
+}
+
 TEST(CapturePartsTest, TheConcatListQuotesEveryName) {
     EXPECT_EQ(capture::ConcatList({"/a/part-000.mp4", "/it's/b.mp4"}),
               "file '/a/part-000.mp4'\nfile '/it'\\''s/b.mp4'\n");

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,15 @@ struct Part {
     pid_t pid = -1;
     int status = 0;
     std::chrono::steady_clock::time_point started;
+    bool finished = false;
 };
+
+// The default: a part for every five cores, up to four, each part at least
+// 20 s of show (ten keyframe intervals). Measured on 15 cores, three or four
+// parts took 0.46 to 0.93 of one process's time at 800x600, 1080p and 2160p.
+constexpr int kCoresPerPart = 5;
+constexpr int kMostAutomaticParts = 4;
+constexpr int64_t kLeastIntervalsPerPart = 10;
 
 pid_t StartPart(const std::string& exe, const std::vector<std::string>& args, const std::string& log,
                 int threads) {
@@ -82,21 +91,41 @@ pid_t StartPart(const std::string& exe, const std::vector<std::string>& args, co
     _exit(127);
 }
 
-// The last lines a part wrote: its own reason for failing.
-std::string LastLines(const std::string& log) {
-    std::ifstream in(log);
-    std::vector<std::string> lines;
+// A part's own reason for failing: its last line of its own, else its last line.
+std::string FailureOf(const Part& part) {
+    if (WIFSIGNALED(part.status)) return "stopped by signal " + std::to_string(WTERMSIG(part.status));
+    std::ifstream in(part.log);
+    std::string own, last;
+    const std::string prefix = "show-capture: ";
     for (std::string line; std::getline(in, line);) {
-        // A progress line rewritten in place keeps only its last state.
-        if (size_t cr = line.find_last_of('\r'); cr != std::string::npos) line = line.substr(cr + 1);
-        if (!line.empty()) lines.push_back(line);
+        if (line.empty()) continue;
+        last = line;
+        if (line.rfind(prefix, 0) == 0) own = line.substr(prefix.size());
     }
-    std::string text;
-    for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) text += "  " + lines[i] + "\n";
-    return text;
+    if (!own.empty()) return own;
+    if (!last.empty()) return last;
+    return "exit status " + std::to_string(WEXITSTATUS(part.status));
+}
+
+// Frames of its own a part has recorded, from the last progress line in its
+// log ("frame N ...", N counted from the show's start); all once it is done.
+int64_t FramesDone(const Part& part) {
+    if (part.pid < 0 || part.status != 0 || part.finished) return part.finished ? part.range.count : 0;
+    std::ifstream in(part.log);
+    int64_t frame = part.range.first;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("frame ", 0) == 0) frame = std::strtoll(line.c_str() + 6, nullptr, 10);
+    }
+    return std::clamp<int64_t>(frame - part.range.first, 0, part.range.count);
 }
 
 }  // namespace
+
+int AutomaticJobs(int cores, int64_t frames, int64_t keyframeInterval) {
+    const int64_t intervals = keyframeInterval > 0 ? frames / keyframeInterval : 0;
+    const int64_t byCores = std::clamp(cores / kCoresPerPart, 1, kMostAutomaticParts);
+    return static_cast<int>(std::max<int64_t>(1, std::min(byCores, intervals / kLeastIntervalsPerPart)));
+}
 
 std::vector<PartRange> SplitIntoParts(int64_t first, int64_t end, int jobs, int64_t keyframeInterval) {
     std::vector<PartRange> parts;
@@ -219,14 +248,25 @@ int RecordInParts(const CaptureOptions& options, const std::string& exe, const s
     std::string failure;
     size_t running = parts.size();
     bool stopped = false;
+    auto lastProgress = std::chrono::steady_clock::now();
     while (running > 0) {
+        if (stopSignal != 0 && !stopped) {
+            stopped = true;
+            for (const Part& p : parts) kill(p.pid, stopSignal);
+        }
         int status = 0;
-        const pid_t done = waitpid(-1, &status, 0);
-        if (done < 0) {
-            if (errno != EINTR) break;
-            if (stopSignal != 0 && !stopped) {
-                stopped = true;
-                for (const Part& p : parts) kill(p.pid, stopSignal);
+        const pid_t done = waitpid(-1, &status, WNOHANG);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) break;
+        if (done == 0) {
+            usleep(100 * 1000);
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastProgress >= std::chrono::seconds(10)) {
+                lastProgress = now;
+                int64_t frames = 0;
+                for (const Part& p : parts) frames += FramesDone(p);
+                std::fprintf(stderr, "show-capture: %lld of %lld frames recorded\n", static_cast<long long>(frames),
+                             static_cast<long long>(end - first));
             }
             continue;
         }
@@ -238,13 +278,18 @@ int RecordInParts(const CaptureOptions& options, const std::string& exe, const s
             std::chrono::duration<double>(std::chrono::steady_clock::now() - part->started).count();
         const size_t index = static_cast<size_t>(part - parts.begin());
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            part->finished = true;
             std::fprintf(stderr, "show-capture: part %zu of %zu (%.2f s to %.2f s) recorded in %.1f s\n", index + 1,
                          parts.size(), FrameTime(part->range.first, options.fps),
                          FrameTime(part->range.first + part->range.count, options.fps), seconds);
             continue;
         }
         if (failure.empty() && stopSignal == 0) {
-            failure = "part " + std::to_string(index + 1) + " failed:\n" + LastLines(part->log);
+            char which[96];
+            std::snprintf(which, sizeof which, "part %zu of %zu (%.2f s to %.2f s) failed: ", index + 1, parts.size(),
+                          FrameTime(part->range.first, options.fps),
+                          FrameTime(part->range.first + part->range.count, options.fps));
+            failure = which + FailureOf(*part) + "\n";
             for (const Part& p : parts) kill(p.pid, SIGTERM);
         }
     }

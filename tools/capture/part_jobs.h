@@ -37,10 +37,13 @@ std::vector<std::string> JoinArgs(const std::string& listPath, const std::string
 // The concat demuxer's list of `parts`, quoted as it reads them.
 std::string ConcatList(const std::vector<std::string>& parts);
 
+// How many parts a recording of `frames` takes without --jobs, on `cores` cores.
+int AutomaticJobs(int cores, int64_t frames, int64_t keyframeInterval);
+
 // llvmpipe's threads for each of `jobs` processes on `cores` cores.
 int ThreadsPerPart(int cores, int jobs);
 
-// Records the capture of `options` in parts and joins them into `output`.
+// Records the capture of `options` in `options.jobs` parts and joins them into `output`.
 // Returns the exit code; says what failed on stderr. `exe` is this program.
 int RecordInParts(const CaptureOptions& options, const std::string& exe, const std::string& ffmpeg,
                   const std::string& output, const std::string& audioPath, int64_t first, int64_t end,

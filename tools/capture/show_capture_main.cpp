@@ -1,6 +1,7 @@
 // show-capture: runs the show's own WinMain on a clock that moves by exactly one
 // frame per present, without a display, and records what it presents.
 #include <SDL.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,9 +190,15 @@ int main(int argc, char** argv) {
         job.audioFrom = FrameTime(first, options.fps);
         const int64_t limit = options.seconds > 0 ? first + FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : LastShowFrame(options.fps) + 1;
-        if (options.jobs > 1) {
+        CaptureOptions parts = options;
+        if (parts.jobs == 0 && std::getenv("SHOW_CAPTURE_PART") == nullptr) {
+            cpu_set_t allowed;
+            const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+            parts.jobs = AutomaticJobs(cores, expected - first, 2 * int64_t{options.fps});
+        }
+        if (parts.jobs > 1) {
             const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
-            return RecordInParts(options, exe, ffmpeg, output, job.audioPath, first, expected, limit == 0);
+            return RecordInParts(parts, exe, ffmpeg, output, job.audioPath, first, expected, limit == 0);
         }
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
         video->StartAt(first);
