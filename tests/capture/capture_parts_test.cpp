@@ -66,6 +66,7 @@ TEST(CapturePartsTest, APartsCommandLineNamesItsFramesExactly) {
     };
     EXPECT_EQ(after("--size"), "1920x1080");
     EXPECT_EQ(after("--output"), "/tmp/p.mp4");
+    EXPECT_EQ(after("--jobs"), "1") << "a part is one process";
     EXPECT_EQ(std::stod(after("--from")), 3.0 / 30);
     EXPECT_EQ(std::stod(after("--seconds")), 7.0 / 30);
     const std::vector<std::string> last = capture::PartArgs(options, part, true, "/tmp/p.mp4");

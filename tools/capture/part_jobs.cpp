@@ -86,7 +86,7 @@ pid_t StartPart(const std::string& exe, const std::vector<std::string>& args, co
         dup2(out, STDOUT_FILENO);
     }
     setenv("LP_NUM_THREADS", lpThreads.c_str(), 1);
-    setenv("SHOW_CAPTURE_PART", "1", 1);
+    setenv("SHOW_CAPTURE_MUSIC", "0", 1);
     execve(exe.c_str(), argv.data(), environ);
     _exit(127);
 }
@@ -158,6 +158,7 @@ std::vector<std::string> PartArgs(const CaptureOptions& options, const PartRange
     std::snprintf(timeout, sizeof timeout, "%.17g", options.frameTimeout);
     args.insert(args.end(), {"--frame-timeout", timeout});
     if (options.directReadBack) args.push_back("--direct-readback");
+    args.insert(args.end(), {"--jobs", "1"});
     args.insert(args.end(), {"--output", output});
     return args;
 }

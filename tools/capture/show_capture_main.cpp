@@ -180,8 +180,9 @@ int main(int argc, char** argv) {
         // file that fails is named by the show's own sound layer, once.
         platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
         if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
-        // A part of a recording in parts: the music goes in once, at the join.
-        if (const char* part = std::getenv("SHOW_CAPTURE_PART"); part != nullptr && std::string(part) == "1") {
+        // SHOW_CAPTURE_MUSIC=0: the video alone, as the parts of a recording in
+        // parts are made (the music goes in once, at the join).
+        if (const char* music = std::getenv("SHOW_CAPTURE_MUSIC"); music != nullptr && std::string(music) == "0") {
             job.audioPath.clear();
         }
         // Frame k of a recording from S is the show's frame first + k, and its
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
         const int64_t limit = options.seconds > 0 ? first + FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
         const int64_t expected = limit > 0 ? limit : LastShowFrame(options.fps) + 1;
         CaptureOptions parts = options;
-        if (parts.jobs == 0 && std::getenv("SHOW_CAPTURE_PART") == nullptr) {
+        if (parts.jobs == 0) {
             cpu_set_t allowed;
             const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
             parts.jobs = AutomaticJobs(cores, expected - first, 2 * int64_t{options.fps});
