@@ -160,6 +160,7 @@ TEST_F(FmodStream, HeldMusicWaitsForTheShowToGoLive) {
     ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
     FMOD::Sound* sound = nullptr;
     ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    Mix_HaltMusic();  // what an earlier test of this process left playing
     platform::HoldMusicFrom(0.1);
     FMOD::Channel* channel = nullptr;
     ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
