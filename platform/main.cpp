@@ -34,8 +34,13 @@ int64_t FirstFrameAtOrAfter(double seconds) {
 void Apply(const platform::ProgramOptions& options) {
     if (options.windowed) platform::UseNormalWindows({options.windowWidth, options.windowHeight});
     platform::CapPresents(options.fps);
-    // The device reads (and bounds) the render size where it makes the back buffer.
-    if (!options.renderSize.empty()) setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+    // The device reads (and bounds) the render size where it makes the back
+    // buffer; a malformed variable was warned about here, and goes.
+    if (options.renderSize.empty()) {
+        unsetenv("SHOW_RENDER_SIZE");
+    } else {
+        setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+    }
     // A later start: the frames before it are stepped through at the pace of
     // a capture, without drawing, so the show is where a 60 fps run would be;
     // then it plays live, and the music from the same moment.

@@ -76,6 +76,24 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
              o.fps = 10;
              o.help = true;
          })},
+        {"version", {"--version"}, With([](CaptureOptions& o) { o.version = true; })},
+        {"help and version need no other check", {"--png-dir", "x", "-h"}, With([](CaptureOptions& o) {
+             o.help = true;
+             o.pngDir = "x";
+         })},
+        {"a part of the show", {"--from", "90", "--seconds", "20"}, With([](CaptureOptions& o) {
+             o.fromSeconds = 90;
+             o.seconds = 20;
+         })},
+        {"from the start", {"--from=0"}, CaptureOptions{}},
+        {"pictures from a moment", {"--from", "99.5", "--frames-at", "100"}, With([](CaptureOptions& o) {
+             o.fromSeconds = 99.5;
+             o.framesAt = {100};
+         })},
+        {"parts in processes", {"--jobs", "4"}, With([](CaptureOptions& o) { o.jobs = 4; })},
+        {"most processes", {"--jobs=64"}, With([](CaptureOptions& o) { o.jobs = 64; })},
+        {"the last list of times wins", {"--frames-at", "1,2", "--frames-at", "3"},
+         With([](CaptureOptions& o) { o.framesAt = {3}; })},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +113,9 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
         EXPECT_EQ(parsed.pngDir, c.expected.pngDir);
         EXPECT_EQ(parsed.directReadBack, c.expected.directReadBack);
         EXPECT_EQ(parsed.frameTimeout, c.expected.frameTimeout);
+        EXPECT_EQ(parsed.fromSeconds, c.expected.fromSeconds);
+        EXPECT_EQ(parsed.jobs, c.expected.jobs);
+        EXPECT_EQ(parsed.version, c.expected.version);
     }
 }
 
@@ -110,7 +131,7 @@ TEST(CaptureOptionsTest, BadCommandLineLeavesOptionsUntouched) {
 
 struct BadOptionsCase {
     std::vector<std::string> args;
-    const char* complaint;  // part of the message naming the fault
+    std::string complaint;  // part of the message naming the fault
 };
 
 TEST(CaptureOptionsTest, BadCommandLinesAreRefusedWithTheirFaultNamed) {
@@ -155,13 +176,29 @@ TEST(CaptureOptionsTest, BadCommandLinesAreRefusedWithTheirFaultNamed) {
         {{"--frame-timeout", "0"}, "--frame-timeout"},
         {{"--frame-timeout", "inf"}, "--frame-timeout"},
         {{"--direct-readback=no"}, "--direct-readback"},
+        {{"--version=1"}, "--version takes no value"},
+        {{"--from", "-1"}, "--from: '-1' is not a show time"},
+        {{"--from", "nan"}, "--from: 'nan'"},
+        {{"--from"}, "--from needs a value"},
+        {{"--jobs", "0"}, "--jobs: '0' is not a whole number from 1 to 64"},
+        {{"--jobs", "65"}, "--jobs: '65'"},
+        {{"--jobs", "2.5"}, "--jobs: '2.5'"},
+        {{"--jobs", "-1"}, "--jobs: '-1'"},
+        {{"--png-dir="}, "--png-dir needs a value"},
+        {{"--output", "--fps"}, "--output needs a value"},
+        {{"--fps", "30", "--fps", "x", "--fps", "30"}, "--fps: 'x'"},  // every value is checked
+        {{"--frames-at", "12,\xff"}, "--frames-at: '12,\\xFF' holds '\\xFF', not a show time"},
+        {{"--size", std::string(120 * 1024, '9')}, "--size: '" + std::string(60, '9') + "...' is not"},
+        {{"--" + std::string(120 * 1024, 'r')}, "unknown option --" + std::string(58, 'r') + "..."},
     };
     for (const BadOptionsCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
+        SCOPED_TRACE(testing::PrintToString(c.args).substr(0, 100));
         CaptureOptions options;
         std::string error;
         EXPECT_FALSE(capture::ParseCaptureOptions(c.args, &options, &error));
         EXPECT_NE(error.find(c.complaint), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u);
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
 

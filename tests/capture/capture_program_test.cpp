@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -31,10 +32,12 @@ bool Contains(const std::string& text, const std::string& part) {
 TEST(CaptureProgramTest, BadOptionsGiveUsageAndExitCode2) {
     const struct {
         std::vector<std::string> args;
-        const char* line;
+        std::string line;
     } cases[] = {
         {{"--fps", "0"}, "show-capture: --fps: '0' is not"},
         {{"--size", "1921x1080"}, "show-capture: --size: '1921x1080' is not an even WxH from 320x240 to 3840x2160"},
+        {{"--jobs", "65"}, "show-capture: --jobs: '65' is not a whole number from 1 to 64"},
+        {{"--output", std::string(120 * 1024, 'x')}, "show-capture: --output: '" + std::string(60, 'x') + "...' must"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -51,6 +54,16 @@ TEST(CaptureProgramTest, HelpGoesToStdout) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(Contains(r.out, "Usage: show-capture")) << r.out;
     EXPECT_TRUE(Contains(r.out, "--frames-at"));
+}
+
+// As show --version does: one line, the project's version, exit 0.
+TEST(CaptureProgramTest, VersionGoesToStdout) {
+    ProgramResult r = RunCapture({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("show-capture ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find_first_of("0123456789"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
 TEST(CaptureProgramTest, MissingFfmpegIsNamed) {

@@ -6,9 +6,11 @@
 # sleep that ends up to 1 ms late, and the log reads the clock a moment after
 # the pacer does, which a loaded machine stretches. So 99 gaps in 100 must be
 # at least 1/60 s less 2 ms, and none under 3/4 of it; a missing cap or a burst
-# after a slow frame gives gaps near zero. SHOW_FPS does the same.
+# after a slow frame gives gaps near zero. SHOW_FPS does the same, and so
+# does the show with neither: 60 is its pace by default.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1"
+unset SHOW_FPS
 e2e_start_xvfb
 e2e_log_swaps
 
@@ -40,13 +42,13 @@ elif rate < 50:  # a loaded machine draws some frames late; the pacer's own timi
 PY
 }
 
-for way in option variable; do
+for way in option variable default; do
   rm -f "$E2E_TMP/swaps"
-  if [ "$way" = option ]; then
-    e2e_start_show --fps 60
-  else
-    SHOW_FPS=60 e2e_start_show
-  fi
+  case $way in
+    option) e2e_start_show --fps 60 ;;
+    variable) SHOW_FPS=60 e2e_start_show ;;
+    default) e2e_start_show ;;
+  esac
   window=$(e2e_wait_window firstwindow) || exit 1
   sleep 5
   kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show ended by itself"

@@ -16,7 +16,7 @@ sleep 1
 peak=$(awk '/^VmPeak:/ { print $2 }' "/proc/$SHOW_PID/status")
 [ -n "$peak" ] || e2e_fail "no VmPeak of the running show"
 e2e_quit_with_yes "$window"
-grep -q '^Direct3D: SHOW_RENDER_SIZE=801x600 .*drawing at 800x600$' "$E2E_TMP/show.err" ||
+grep -q '^show: SHOW_RENDER_SIZE=801x600 is not native nor an even WxH .*; ignored$' "$E2E_TMP/show.err" ||
   e2e_fail "no warning naming the value"
 # The question's box is written to stderr too.
 lines=$(grep -v '^Really?: ' "$E2E_TMP/show.err" | grep -c .)

@@ -33,6 +33,7 @@ void ExpectSame(const ProgramOptions& expected, const ProgramOptions& got) {
     EXPECT_EQ(expected.windowWidth, got.windowWidth);
     EXPECT_EQ(expected.windowHeight, got.windowHeight);
     EXPECT_DOUBLE_EQ(expected.fps, got.fps);
+    EXPECT_DOUBLE_EQ(expected.startSeconds, got.startSeconds);
     EXPECT_EQ(expected.renderSize, got.renderSize);
 }
 
@@ -45,7 +46,22 @@ struct GoodCase {
 
 TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
     const GoodCase cases[] = {
-        {"nothing: cover the display, no cap", {}, {}, ProgramOptions{}},
+        {"nothing: cover the display at the capture's pace", {}, {}, With([](ProgramOptions& o) {
+             o.fps = 60;
+             o.startSeconds = 0;
+         })},
+        {"no cap", {"--fps", "0"}, {}, With([](ProgramOptions& o) { o.fps = 0; })},
+        {"no cap from the environment", {}, {{"SHOW_FPS", "0"}}, With([](ProgramOptions& o) { o.fps = 0; })},
+        {"slowest and fastest caps", {"--fps", "1", "--fps=1000"}, {}, With([](ProgramOptions& o) { o.fps = 1000; })},
+        {"slowest cap", {"--fps", "1.0"}, {}, With([](ProgramOptions& o) { o.fps = 1; })},
+        {"start", {"--start", "80.5"}, {}, With([](ProgramOptions& o) { o.startSeconds = 80.5; })},
+        {"start at either end", {"--start=120"}, {{"SHOW_START", "0"}},
+         With([](ProgramOptions& o) { o.startSeconds = 120; })},
+        {"start from the environment", {}, {{"SHOW_START", "40"}},
+         With([](ProgramOptions& o) { o.startSeconds = 40; })},
+        {"the last value wins", {"--window", "640x480", "--window"}, {}, With([](ProgramOptions& o) {
+             o.windowed = true;
+         })},
         {"help", {"--help"}, {}, With([](ProgramOptions& o) { o.help = true; })},
         {"version", {"--version"}, {}, With([](ProgramOptions& o) { o.version = true; })},
         {"window of the default size", {"--window"}, {}, With([](ProgramOptions& o) { o.windowed = true; })},
@@ -68,7 +84,7 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
          With([](ProgramOptions& o) { o.renderSize = "1600x1200"; })},
         {"native render size", {"--render-size=native"}, {},
          With([](ProgramOptions& o) { o.renderSize = "native"; })},
-        // SHOW_RENDER_SIZE is left to the device, which reads it itself.
+        // SHOW_RENDER_SIZE is checked here; the device reads what the show sets.
         {"environment alone",
          {},
          {{"SHOW_WINDOW", "1024x768"}, {"SHOW_FPS", "30"}, {"SHOW_RENDER_SIZE", "native"}},
@@ -77,7 +93,10 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
              o.windowWidth = 1024;
              o.windowHeight = 768;
              o.fps = 30;
+             o.renderSize = "native";
          })},
+        {"--render-size over SHOW_RENDER_SIZE", {"--render-size", "1600x1200"}, {{"SHOW_RENDER_SIZE", "native"}},
+         With([](ProgramOptions& o) { o.renderSize = "1600x1200"; })},
         {"SHOW_WINDOW=1 is the default size", {}, {{"SHOW_WINDOW", "1"}},
          With([](ProgramOptions& o) { o.windowed = true; })},
         {"empty or 0 variables change nothing", {}, {{"SHOW_WINDOW", "0"}, {"SHOW_FPS", ""}, {"SHOW_RENDER_SIZE", ""}},
@@ -120,6 +139,19 @@ TEST(ProgramOptionsTest, ABadVariableIsWarnedAboutAndIgnored) {
         {{{"SHOW_FPS", "2000"}, {"SHOW_WINDOW", "1"}}, {}, With([](ProgramOptions& o) { o.windowed = true; }),
          "SHOW_FPS=2000"},
         {{{"SHOW_FPS", "fast"}}, {"--fps", "30"}, With([](ProgramOptions& o) { o.fps = 30; }), "SHOW_FPS=fast"},
+        // Rates no one means: the pacer would wait minutes or overflow.
+        {{{"SHOW_FPS", "0.001"}}, {}, ProgramOptions{}, "SHOW_FPS=0.001"},
+        {{{"SHOW_FPS", "1e-300"}}, {}, ProgramOptions{}, "SHOW_FPS=1e-300"},
+        {{{"SHOW_FPS", "0.5"}}, {}, ProgramOptions{}, "SHOW_FPS=0.5"},
+        {{{"SHOW_FPS", "nan"}}, {}, ProgramOptions{}, "SHOW_FPS=nan"},
+        {{{"SHOW_FPS", "inf"}}, {}, ProgramOptions{}, "SHOW_FPS=inf"},
+        {{{"SHOW_FPS", "1000.5"}}, {}, ProgramOptions{}, "SHOW_FPS=1000.5"},
+        {{{"SHOW_START", "121"}}, {}, ProgramOptions{}, "SHOW_START=121"},
+        {{{"SHOW_RENDER_SIZE", "801x600"}}, {}, ProgramOptions{}, "SHOW_RENDER_SIZE=801x600"},
+        {{{"SHOW_RENDER_SIZE", "Native"}}, {}, ProgramOptions{}, "SHOW_RENDER_SIZE=Native"},
+        {{{"SHOW_START", "-1"}}, {}, ProgramOptions{}, "SHOW_START=-1"},
+        {{{"SHOW_START", "soon"}}, {"--start", "12"}, With([](ProgramOptions& o) { o.startSeconds = 12; }),
+         "SHOW_START=soon"},
     };
     for (const WarnedCase& c : cases) {
         SCOPED_TRACE(c.warningNames);
@@ -158,6 +190,19 @@ TEST(ProgramOptionsTest, RefusesBadOptionsWithAReason) {
         {{"--fps", "inf"}, {}, "inf"},
         {{"--fps", "nan"}, {}, "nan"},
         {{"--fps", "1e6"}, {}, "1e6"},
+        // Rates no one means: Esc would wait minutes for an answer, or the period overflows.
+        {{"--fps", "0.001"}, {}, "0.001"},
+        {{"--fps", "1e-300"}, {}, "1e-300"},
+        {{"--fps", "0.999"}, {}, "0.999"},
+        {{"--fps", "1000.001"}, {}, "1000.001"},
+        {{"--fps", "-0"}, {}, "-0"},
+        {{"--fps", "0x3c"}, {}, "0x3c"},
+        {{"--fps", "1", "--fps", "0.5"}, {}, "0.5"},
+        {{"--fps", "0.5", "--fps", "1"}, {}, "0.5"},  // every value is checked, not the last alone
+        {{"--start"}, {}, "--start"},
+        {{"--start", "120.5"}, {}, "120.5"},
+        {{"--start", "-3"}, {}, "-3"},
+        {{"--start", "nan"}, {}, "nan"},
         {{"--render-size"}, {}, "--render-size"},
         {{"--render-size", "huge"}, {}, "huge"},
         {{"--render-size", "800*600"}, {}, "800*600"},
@@ -183,9 +228,48 @@ TEST(ProgramOptionsTest, RefusesBadOptionsWithAReason) {
 
 TEST(ProgramOptionsTest, UsageNamesEveryOptionItsVariableAndTheWayToRecord) {
     const std::string usage = platform::UsageText();
-    for (const char* word : {"--help", "--version", "--window [WxH]", "--fps N", "--render-size WxH|native",
-                             "SHOW_WINDOW", "SHOW_FPS", "SHOW_RENDER_SIZE", "show-capture --output show.mp4"})
+    for (const char* word : {"--help", "--version", "--window [WxH]", "--fps N", "--start S",
+                             "--render-size WxH|native",
+                             "SHOW_WINDOW", "SHOW_FPS", "SHOW_START", "SHOW_RENDER_SIZE",
+                             "show-capture --output show.mp4", "default 60"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+// A value of 120 KB, or one with bytes that are not UTF-8, is echoed cut
+// and escaped, in options and variables alike.
+TEST(ProgramOptionsTest, EchoesAMalformedValueCutAndEscaped) {
+    const std::string huge(120 * 1024, '7');
+    const std::string shown = std::string(60, '7') + "...";
+    struct EchoCase {
+        const char* name;
+        std::vector<std::string> args;
+        Environment environment;
+        std::string expected;  // in the error, else in the one warning
+    };
+    const EchoCase cases[] = {
+        {"huge --fps", {"--fps", huge}, {}, "--fps: '" + shown + "' is not"},
+        {"huge --window", {"--window=" + huge + "x1"}, {}, "--window: '" + shown + "' is not"},
+        {"huge unknown option", {"--" + huge}, {}, "unknown option --" + std::string(58, '7') + "..."},
+        {"huge stray argument", {huge}, {}, "unexpected argument " + shown},
+        {"huge SHOW_FPS", {}, {{"SHOW_FPS", huge}}, "SHOW_FPS=" + shown + " is not"},
+        {"huge SHOW_WINDOW", {}, {{"SHOW_WINDOW", huge}}, "SHOW_WINDOW=" + shown + " is not"},
+        {"huge SHOW_RENDER_SIZE", {}, {{"SHOW_RENDER_SIZE", huge}}, "SHOW_RENDER_SIZE=" + shown + " is not"},
+        {"bytes that are not UTF-8", {"--render-size", "8\xff" "0x6\xc3("}, {}, "'8\\xFF0x6\\xC3(' is not"},
+        {"a control character", {"--fps", "6\n0"}, {}, "'6\\x0A0' is not"},
+        {"UTF-8 stays as it is", {"--start", "zw\xc3\xb6lf"}, {}, "'zw\xc3\xb6lf' is not"},
+        {"invalid bytes in a variable", {}, {{"SHOW_START", "\xe2\x82"}}, "SHOW_START=\\xE2\\x82 is not"},
+    };
+    for (const EchoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramOptions got;
+        std::string error;
+        const bool ok = Parse(c.args, c.environment, &got, &error);
+        const std::string line = ok ? (got.warnings.empty() ? "" : got.warnings[0]) : error;
+        EXPECT_EQ(ok, c.args.empty());
+        EXPECT_NE(line.find(c.expected), std::string::npos) << line;
+        EXPECT_LT(line.size(), 200u);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
 }
 
 TEST(ProgramOptionsTest, VersionIsTheProjectsOwn) {

@@ -8,6 +8,7 @@ namespace capture {
 
 struct CaptureOptions {
     bool help = false;
+    bool version = false;
     std::string output = "show.mp4";
     int fps = 60;
     int width = 800;  // size of the recorded picture
@@ -30,6 +31,7 @@ bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* o
                          std::string* error);
 
 std::string UsageText();
+std::string VersionText();  // "show-capture 1.0.0\n"
 
 // Sizes of the recorded picture, and of the drawing. The drawing is also held
 // to what GL allows, known only once GL is asked (GlSizeLimit).

@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
     if (!options.WritesPngs() && FirstFrameAtOrAfter(options.fromSeconds, options.fps) > LastShowFrame(options.fps)) {
         std::fprintf(stderr, "show-capture: --from %g is after the show's end (%g s)\n\n%s", options.fromSeconds,
                      FrameTime(LastShowFrame(options.fps), options.fps), UsageText().c_str());

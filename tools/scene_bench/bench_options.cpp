@@ -1,114 +1,106 @@
 #include "bench_options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <optional>
 
 #include "d3d10/tools.h"
+#include "program/option_table.h"
+#include "program/option_values.h"
 
 namespace scene_bench {
 namespace {
 
-std::optional<double> ParseNumber(const std::string& text) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+using platform::Quoted;
+
+std::string ParseTimes(const std::string& text, std::vector<double>* times) {
+    times->clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        double t = 0;
+        if (!platform::ParseNumber(item, 0, 120, &t) || t <= 0 || t >= 120)
+            return "holds " + Quoted(item) + ", not a show time between 0 and 120 seconds";
+        times->push_back(t);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(times->begin(), times->end());
+    times->erase(std::unique(times->begin(), times->end()), times->end());
+    return "";
 }
 
-std::optional<int> ParseWhole(const std::string& text, int low, int high) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
+platform::OptionTable Table(BenchOptions* o) {
+    platform::OptionTable table;
+    table.program = "show-bench-scenes";
+    table.synopsis = "[OPTION]...";
+    table.about =
+        "Runs the show offscreen on the stepped clock, twice: with draw merging (the default)\n"
+        "and with SHOW_DRAW_MERGING=0. Around each show time T it times N frames, with a\n"
+        "glFinish per frame, and reads the device's counters; after each of them a minimal GL\n"
+        "program draws the same frame with the fewest calls, timed the same way. Prints the\n"
+        "medians as a table.\n";
+    table.footer = "Threads are Mesa's: LP_NUM_THREADS=2 taskset -c 0,1 show-bench-scenes for 2 cores.\n";
+    table.options = {
+        {"--at", "T,T,...", "show seconds, one window each (default 12,60,100)",
+         [o](const std::string& v) { return ParseTimes(v, &o->times); }},
+        {"--frames", "N", "timed frames per window, 1 to 10000 (default 120)",
+         [o](const std::string& v) {
+             return platform::ParseWhole(v, 1, 10000, &o->frames) ? "" : "is not a whole number from 1 to 10000";
+         }},
+        {"--fps", "N", "frames per show second of the stepped clock, 1 to 240\n(default 60)",
+         [o](const std::string& v) {
+             return platform::ParseWhole(v, 1, 240, &o->fps) ? "" : "is not a whole number from 1 to 240";
+         }},
+        {"--render-size", "WxH",
+         "the size both draw at (default 800x600, the show's own);\n"
+         "the window covers the display (1024x768 on SDL's\n"
+         "offscreen driver), so a larger size is filtered down as\n"
+         "Present does",
+         [o](const std::string& v) -> std::string {
+             const d3d10gl::RenderSizeText size = d3d10gl::ParseRenderSize(v);
+             if (!size.valid || size.native)
+                 return "is not an even WxH from 2x2 to " + std::to_string(d3d10gl::kLargestRenderSide) + "x" +
+                        std::to_string(d3d10gl::kLargestRenderSide);
+             o->renderWidth = size.size.width;
+             o->renderHeight = size.size.height;
+             return "";
+         }},
+        {"--pictures", "DIR",
+         "writes each window's frame from the show and from the minimal\n"
+         "program as PPM files, to compare by eye",
+         [o](const std::string& v) {
+             o->picturesDir = v;
+             return "";
+         }},
+        {"-h,--help", "", "print this and exit",
+         [o](const std::string&) {
+             o->help = true;
+             return "";
+         }},
+        // The bench runs itself as a child for each side: the figures file to write.
+        platform::Option{"--measure-show", "FILE", "",
+         [o](const std::string& v) {
+             o->measureShow = v;
+             return "";
+         }}
+            .Hidden(),
+    };
+    return table;
 }
 
 }  // namespace
 
 bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* options, std::string* error) {
     BenchOptions parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--help" || name == "-h") {
-            parsed.help = true;
-            continue;
-        }
-        const bool known = name == "--at" || name == "--frames" || name == "--fps" || name == "--pictures" ||
-                           name == "--render-size" || name == "--measure-show";
-        if (!known) {
-            *error = (name.rfind('-', 0) == 0 ? "unknown option " : "unexpected argument ") + name;
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            *error = name + " needs a value";
-            return false;
-        }
-        const std::string& v = args[++i];
-        if (name == "--at") {
-            parsed.times.clear();
-            size_t start = 0;
-            while (true) {
-                const size_t comma = v.find(',', start);
-                const std::string item = v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                std::optional<double> t = ParseNumber(item);
-                if (!t || *t <= 0 || *t >= 120) {
-                    *error = "--at: '" + item + "' is not a show time between 0 and 120 seconds";
-                    return false;
-                }
-                parsed.times.push_back(*t);
-                if (comma == std::string::npos) break;
-                start = comma + 1;
-            }
-            std::sort(parsed.times.begin(), parsed.times.end());
-            parsed.times.erase(std::unique(parsed.times.begin(), parsed.times.end()), parsed.times.end());
-        } else if (name == "--frames" || name == "--fps") {
-            std::optional<int> n = name == "--frames" ? ParseWhole(v, 1, 10000) : ParseWhole(v, 1, 240);
-            if (!n) {
-                *error = name + ": '" + v + "' is not a whole number from 1 to " + (name == "--frames" ? "10000" : "240");
-                return false;
-            }
-            (name == "--frames" ? parsed.frames : parsed.fps) = *n;
-        } else if (name == "--render-size") {
-            const d3d10gl::RenderSizeText size = d3d10gl::ParseRenderSize(v);
-            if (!size.valid || size.native) {
-                *error = "--render-size: '" + v + "' is not an even WxH from 2x2 to 16384x16384";
-                return false;
-            }
-            parsed.renderWidth = size.size.width;
-            parsed.renderHeight = size.size.height;
-        } else if (name == "--pictures") {
-            parsed.picturesDir = v;
-        } else {
-            parsed.measureShow = v;
-        }
-    }
+    std::vector<std::string> noWarnings;
+    if (!platform::ParseOptions(Table(&parsed), args, nullptr, &noWarnings, error)) return false;
     *options = parsed;
     return true;
 }
 
-const char* BenchUsage() {
-    return "usage: show-bench-scenes [--at T,T,...] [--frames N] [--fps N] [--render-size WxH]\n"
-           "                         [--pictures DIR]\n"
-           "\n"
-           "Runs the show offscreen on the stepped clock, twice: with draw merging (the default)\n"
-           "and with SHOW_DRAW_MERGING=0. Around each show time T it times N frames, with a\n"
-           "glFinish per frame, and reads the device's counters; after each of them a minimal GL\n"
-           "program draws the same frame with the fewest calls, timed the same way. Prints the\n"
-           "medians as a table.\n"
-           "\n"
-           "  --at T,T,...   show seconds, one window each (default 12,60,100)\n"
-           "  --frames N     timed frames per window (default 120)\n"
-           "  --fps N        frames per show second of the stepped clock (default 60)\n"
-           "  --render-size WxH  the size both draw at (default 800x600, the show's own); the\n"
-           "                 window stays 800 x 600, so larger sizes are filtered down as\n"
-           "                 Present does\n"
-           "  --pictures DIR writes each window's frame from the show and from the minimal\n"
-           "                 program as PPM files, to compare by eye\n"
-           "\n"
-           "Threads are Mesa's: LP_NUM_THREADS=2 taskset -c 0,1 show-bench-scenes for 2 cores.\n";
+std::string BenchUsage() {
+    BenchOptions unused;
+    return platform::UsageOf(Table(&unused));
 }
 
 }  // namespace scene_bench

@@ -18,6 +18,6 @@ struct BenchOptions {
 };
 
 bool ParseBenchOptions(const std::vector<std::string>& args, BenchOptions* options, std::string* error);
-const char* BenchUsage();
+std::string BenchUsage();
 
 }  // namespace scene_bench

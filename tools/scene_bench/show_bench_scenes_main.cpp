@@ -132,11 +132,11 @@ int main(int argc, char** argv) {
     BenchOptions options;
     std::string error;
     if (!ParseBenchOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), &options, &error)) {
-        std::fprintf(stderr, "show-bench-scenes: %s\n\n%s", error.c_str(), BenchUsage());
+        std::fprintf(stderr, "show-bench-scenes: %s\n\n%s", error.c_str(), BenchUsage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(BenchUsage(), stdout);
+        std::fputs(BenchUsage().c_str(), stdout);
         return 0;
     }
     std::vector<FrameWindow> windows;

@@ -1,0 +1,97 @@
+#include "program/option_values.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "d3d10/render_size.h"
+
+namespace platform {
+
+bool ParseWhole(const std::string& text, int low, int high, int* value) {
+    if (text.empty() || (text[0] == '-' && low >= 0)) return false;
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high) return false;
+    *value = parsed;
+    return true;
+}
+
+bool ParseNumber(const std::string& text, double low, double high, double* value) {
+    if (text.empty() || (text[0] == '-' && low >= 0)) return false;
+    double parsed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed) || parsed < low ||
+        parsed > high)
+        return false;
+    *value = parsed;
+    return true;
+}
+
+bool ParseWxH(const std::string& text, int* width, int* height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseWhole(text.substr(0, x), 1, d3d10gl::kLargestRenderSide, &w) ||
+        !ParseWhole(text.substr(x + 1), 1, d3d10gl::kLargestRenderSide, &h))
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at `at`, or 0 where the bytes are not one
+// (overlong forms, surrogates and code points above U+10FFFF included).
+size_t Utf8Length(const std::string& text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    unsigned min = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, min = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, min = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    unsigned code = lead & (0x7f >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xc0) != 0x80) return 0;
+        code = code << 6 | (byte(at + i) & 0x3f);
+    }
+    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string Readable(const std::string& text) {
+    std::string shown;
+    int characters = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (characters == kEchoedCharacters) return shown + "...";
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        const size_t length = Utf8Length(text, at);
+        if (length == 0 || c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+            at += 1;
+        } else {
+            shown.append(text, at, length);
+            at += length;
+        }
+        ++characters;
+    }
+    return shown;
+}
+
+std::string Quoted(const std::string& text) { return "'" + Readable(text) + "'"; }
+
+}  // namespace platform
