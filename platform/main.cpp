@@ -1,12 +1,16 @@
 // main() reads the program's options, then hands over to the show's WinMain,
 // as the Windows loader would.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fmod/music_control.h"
+#include "fmod/music_start.h"
 #include "program/options.h"
+#include "win32/platform_clock.h"
 #include "win32/present_pacer.h"
 #include "win32/viewer_controls.h"
 #include "win32/window_mode.h"
@@ -35,6 +39,18 @@ void PresentTheProgram() {
     platform::UseViewerControls(true);
 }
 
+// The frame rate of the captures: a later start steps to where they are.
+constexpr int kStartFps = 60;
+
+// The first frame of a 60 fps run at or after `seconds`: 0.1 s is frame 6,
+// however 0.1 * 60 rounds.
+int64_t FirstFrameAtOrAfter(double seconds) {
+    int64_t frame = std::llround(seconds * kStartFps);
+    while (frame > 0 && static_cast<double>(frame - 1) / kStartFps >= seconds) --frame;
+    while (static_cast<double>(frame) / kStartFps < seconds) ++frame;
+    return frame;
+}
+
 // What the options ask of the layers under the show.
 void Apply(const platform::ProgramOptions& options) {
     if (options.windowed) platform::UseNormalWindows({options.windowWidth, options.windowHeight});
@@ -45,6 +61,14 @@ void Apply(const platform::ProgramOptions& options) {
         unsetenv("SHOW_RENDER_SIZE");
     } else {
         setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+    }
+    // A later start: the frames before it are stepped through at the pace of
+    // a capture, without drawing, so the show is where a 60 fps run would be;
+    // then it plays live, and the music from the same moment.
+    if (options.startSeconds > 0) {
+        const int64_t frames = FirstFrameAtOrAfter(options.startSeconds);
+        platform::HoldMusicFrom(static_cast<double>(frames) / kStartFps);
+        platform::StartLiveAfterSteps(kStartFps, frames, platform::StartHeldMusic);
     }
 }
 }  // namespace

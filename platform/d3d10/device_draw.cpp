@@ -4,12 +4,14 @@
 #include "d3d10/desc_checks.h"
 #include "d3d10/device.h"
 #include "d3d10/gl_dialect.h"
+#include "win32/platform_clock.h"
 
 namespace d3d10gl {
 
 void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT color[4]) {
     auto* target = dynamic_cast<RenderTargetView*>(view);
     if (target == nullptr || color == nullptr || target->SharedContext() != context_) return;
+    if (platform::SteppingWithoutDrawing()) return;
     FlushDraws();
     if (!context_->Use()) return;
     GlStateCache& cache = context_->cache;
@@ -41,6 +43,7 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
     bool clearDepth = (clearFlags & D3D10_CLEAR_DEPTH) != 0;
     bool clearStencil = (clearFlags & D3D10_CLEAR_STENCIL) != 0;
     if (target == nullptr || target->SharedContext() != context_ || !(clearDepth || clearStencil)) return;
+    if (platform::SteppingWithoutDrawing()) return;
     FlushDraws();
     if (!context_->Use()) return;
     GlStateCache& cache = context_->cache;
@@ -66,7 +69,8 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags
 }
 
 void Device::Draw(UINT vertexCount, UINT startVertex) {
-    if (vertexCount == 0 || !CanDraw(bound_, false)) return;
+    // A frame stepped through keeps every call but its pixels.
+    if (vertexCount == 0 || !CanDraw(bound_, false) || platform::SteppingWithoutDrawing()) return;
     ++context_->counters.deviceDraws;
     if (merging_) {
         HoldDraw(vertexCount, startVertex);
@@ -78,7 +82,7 @@ void Device::Draw(UINT vertexCount, UINT startVertex) {
 }
 
 void Device::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) {
-    if (indexCount == 0 || !CanDraw(bound_, true)) return;
+    if (indexCount == 0 || !CanDraw(bound_, true) || platform::SteppingWithoutDrawing()) return;
     ++context_->counters.deviceDraws;
     FlushDraws();
     // Without base-vertex draws the vertex buffers start baseVertex vertices later instead.

@@ -144,6 +144,15 @@ HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {
     if (!context.Use()) return DXGI_ERROR_INVALID_CALL;
     if (flags & kPresentTest) return S_OK;
 
+    // A frame stepped through was never drawn: nothing to show, nor to wait for.
+    if (platform::SteppingWithoutDrawing()) {
+        const PresentObserverSlot& observer = ThePresentObserver();
+        if (observer.call != nullptr) observer.call(device_, observer.user);
+        platform::NotifyPresent();
+        context.counters = {};
+        return S_OK;
+    }
+
     const bool unseen = WindowUnseen();
     if (unseen) {
         // Still one frame's work at a time for the driver, not frames piling up.

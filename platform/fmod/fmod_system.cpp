@@ -7,6 +7,7 @@
 #include "fmod/audio_device.h"
 #include "fmod/mp3_decoder_quiet.h"
 #include "fmod/music_control.h"
+#include "fmod/music_start.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -64,6 +65,15 @@ MusicHold hold;
 
 // SDL_mixer's music calls lock its audio device, which only exists once open.
 bool MixerOpen() { return SDL_WasInit(SDL_INIT_AUDIO) && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
+
+// A later start (HoldMusicFrom): the music playSound was given, and where it starts.
+struct HeldMusic {
+    bool holding = false;
+    double seconds = 0;
+    FMOD::Sound* sound = nullptr;
+    bool paused = false;
+};
+HeldMusic held;
 
 // The show does not look at what its audio calls return: a user at a
 // terminal learns once why the show is silent.
@@ -168,6 +178,12 @@ FMOD_RESULT System::playSound(Sound* sound, ChannelGroup* channelGroup, bool pau
     if (channel) *channel = nullptr;
     if (!sound || !sound->music) return FMOD_ERR_INVALID_PARAM;
     if (!initialised) return FMOD_ERR_UNINITIALIZED;
+    if (held.holding) {
+        held.sound = sound;
+        held.paused = paused;
+        if (channel) *channel = &musicChannel;
+        return FMOD_OK;
+    }
     // Zero loops: the stream plays once, as FMOD_DEFAULT (loop off) asks.
     if (Mix_PlayMusic(sound->music, 0) != 0) {
         WarnSilent(sound->name, std::string("cannot play the file: ") + Mix_GetError());
@@ -200,6 +216,27 @@ void MuteMusic(bool muted) {
     hold.muted = muted;
     if (!hold.playing || !MixerOpen()) return;
     Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+void HoldMusicFrom(double seconds) {
+    held = {};
+    held.holding = true;
+    held.seconds = seconds > 0 ? seconds : 0;
+}
+
+void StartHeldMusic() {
+    FMOD::Sound* sound = held.sound;
+    held.holding = false;
+    held.sound = nullptr;
+    if (sound == nullptr) return;
+    // Started at the position in one step: no moment of the music's start is heard.
+    if (Mix_FadeInMusicPos(sound->music, 0, 0, held.seconds) != 0) {
+        WarnSilent(sound->name, std::string("cannot play the file: ") + Mix_GetError());
+        return;
+    }
+    hold.playing = true;
+    if (hold.muted) Mix_VolumeMusic(0);
+    if (held.paused || hold.paused) Mix_PauseMusic();
 }
 
 }  // namespace platform

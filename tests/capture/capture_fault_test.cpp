@@ -36,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStopBound = 5;
 // A capture that misses its fault runs on to its end, well past the bound:
 // 1800 frames, 30 s or more with the show drawn on one thread.
-const std::vector<std::string> kLongRun = {"--fps", "30", "--seconds", "60"};
+// One process: the faults are those of its own ffmpeg (parts have their own test).
+const std::vector<std::string> kLongRun = {"--fps", "30", "--seconds", "60", "--jobs", "1"};
 // Drawn on one thread, the show is the slow side: ffmpeg keeps up and waits for
 // frames, so its failure comes while the show draws, not while a frame is
 // being handed over (which would see it at once).
@@ -176,6 +177,72 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
             // the output removes both (capture_output_test.cpp).
             const bool allowed = c.exitCodes.empty() && (name == incomplete || name == ".show.mp4.lock");
             EXPECT_TRUE(allowed) << "left behind: " << name;
+        }
+    }
+}
+
+// A recording in parts stops as one process does: an interrupt reaches every
+// part, a part that dies stops the others, the cause is one line, and nothing
+// is left, neither file nor process.
+TEST_F(CaptureFaultTest, PartsStopTogetherAndLeaveNothing) {
+    const struct {
+        const char* name;
+        bool killPart;  // else SIGINT to the capture
+        int exitCode;
+        const char* lastLine;
+        const char* cause;
+    } cases[] = {
+        {"SIGINT", false, 128 + SIGINT, "show-capture: interrupted", "interrupted"},
+        {"a part killed", true, 1, "show-capture: part ", "failed: stopped by signal 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir work;
+        RunningProgram capture({capture_test::CapturePath(), "--fps", "30", "--seconds", "60", "--jobs", "2",
+                                "--output", work / "show.mp4"},
+                               kShowOnOneThread);
+        ASSERT_TRUE(capture.Started());
+        // Once both parts draw: each has its ffmpeg.
+        pid_t part = 0;
+        const Clock::time_point startLimit = Clock::now() + std::chrono::seconds(120);
+        while (Clock::now() < startLimit && !Ended(capture.Pid())) {
+            int encoding = 0;
+            for (const ProcessInfo& p : Processes()) {
+                if (p.parent == capture.Pid() && p.name == "show-capture" && ChildNamed(p.pid, "ffmpeg") != 0) {
+                    ++encoding;
+                    part = p.pid;
+                }
+            }
+            if (encoding == 2) break;
+            usleep(10 * 1000);
+        }
+        ASSERT_NE(part, 0) << "no part started its ffmpeg";
+        const Clock::time_point fault = Clock::now();
+        if (c.killPart) {
+            kill(part, SIGKILL);
+        } else {
+            capture.Signal(SIGINT);
+        }
+        bool timedOut = false;
+        ProgramResult r = capture.Wait(30, &timedOut);
+        ASSERT_FALSE(timedOut) << r.err;
+        EXPECT_LT(std::chrono::duration<double>(Clock::now() - fault).count(), kStopBound) << r.err;
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        const std::vector<std::string> lines = Lines(r.err);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << r.err;
+        EXPECT_NE(lines.back().find(c.cause), std::string::npos) << r.err;
+        std::vector<std::string> left = LiveOrphans();
+        for (int i = 0; i < 200 && !left.empty(); ++i) {
+            usleep(10 * 1000);
+            left = LiveOrphans();
+        }
+        EXPECT_TRUE(left.empty()) << "still running 2 s after the capture ended: " << testing::PrintToString(left);
+        for (const ProcessInfo& p : Processes()) {
+            if (p.parent == getpid()) kill(p.pid, SIGKILL);
+        }
+        for (const auto& entry : fs::directory_iterator(work.path())) {
+            ADD_FAILURE() << "left behind: " << entry.path().filename().string();
         }
     }
 }

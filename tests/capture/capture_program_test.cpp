@@ -114,10 +114,12 @@ TEST(CaptureProgramTest, InterruptedCaptureLeavesNoFile) {
     ScratchDir work;
     capture_test::RunningProgram capture({CapturePath(), "--fps", "10", "--output", work / "show.mp4"});
     ASSERT_TRUE(capture.Started());
-    // Interrupt once ffmpeg is writing, that is, once frames are flowing.
+    // Interrupt once ffmpeg is writing, that is, once frames are flowing (the
+    // output's lock beside it comes before).
     bool writing = false;
     for (int i = 0; i < 600 && !writing; ++i) {
-        writing = !fs::is_empty(work.path());
+        for (const auto& entry : fs::directory_iterator(work.path()))
+            writing = writing || entry.path().filename().string().find(".incomplete-") != std::string::npos;
         if (!writing) usleep(100 * 1000);
     }
     ASSERT_TRUE(writing) << "ffmpeg never started";

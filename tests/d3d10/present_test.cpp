@@ -2,6 +2,8 @@
 // it first, the stepped clock moves and the counters start again.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "d3d10/device.h"
 #include "d3d10/swap_chain.h"
 #include "d3d10/tools.h"
@@ -96,6 +98,47 @@ TEST_F(PresentTest, EachPresentStepsTheClockOnce) {
     QueryPerformanceCounter(&after);
     EXPECT_EQ(after.QuadPart - before.QuadPart, 2);
     EXPECT_EQ(capture.calls, 2);
+}
+
+// A frame stepped through keeps every call but its pixels: its clears,
+// draws and picture are dropped, while a buffer it maps and writes holds the
+// new bytes for the next drawn frame, and the clock and observer see it.
+TEST_F(PresentTest, AFrameSteppedThroughDrawsNothingButKeepsItsWrites) {
+    ClearColor(0, 0, 1, 1);
+    ASSERT_EQ(swapChain->Present(0, 0), S_OK);
+    ASSERT_EQ(capture.calls, 1);
+    ASSERT_EQ(capture.At(400, 300), (Rgba{0, 0, 255, 255}));
+
+    platform::UseSteppedClock(60, 1);
+    platform::StepWithoutDrawingUntil(1);
+    ID3D10Buffer* vertices = BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP,
+                                          D3D10_USAGE_DYNAMIC);
+    ResetCounters();
+    ClearColor(1, 0, 0, 1);
+    SetTint(0, 1, 0, 1);
+    device->Draw(4, 0);
+    // The upper half only, written while stepping.
+    void* mapped = nullptr;
+    ASSERT_EQ(vertices->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+    const std::vector<Vertex> upper = {{-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 0, 0}, {-1, 0, 0.5f, 0, 0}, {1, 0, 0.5f, 0, 0}};
+    std::memcpy(mapped, upper.data(), upper.size() * sizeof(Vertex));
+    vertices->Unmap();
+    EXPECT_EQ(d3d10gl::AsGlDevice(device)->Counters().draws, 0u);
+    EXPECT_EQ(d3d10gl::AsGlDevice(device)->Counters().bufferUploads, 1u) << "the write reaches GL";
+    ASSERT_EQ(swapChain->Present(0, 0), S_OK);
+    EXPECT_EQ(capture.calls, 2) << "the observer counts a stepped frame";
+    EXPECT_EQ(capture.At(400, 300), (Rgba{0, 0, 255, 255})) << "nothing reached the window";
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    EXPECT_EQ(now.QuadPart, 1);
+    EXPECT_EQ(Pixel(400, 300), (Rgba{0, 0, 255, 255})) << "the stepped clear was dropped";
+
+    // Drawn again: the buffer holds what the stepped frame wrote.
+    ASSERT_FALSE(platform::SteppingWithoutDrawing());
+    ClearColor(0, 0, 0, 1);
+    device->Draw(4, 0);
+    EXPECT_EQ(Pixel(400, 100), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(400, 500), (Rgba{0, 0, 0, 255}));
 }
 
 struct FitCase {

@@ -15,6 +15,7 @@
 #include "files/scratch_folder.h"
 #include "fmod/fmod.hpp"
 #include "fmod/music_control.h"
+#include "fmod/music_start.h"
 
 namespace fs = std::filesystem;
 
@@ -200,6 +201,29 @@ TEST_F(FmodStream, ViewerPauseHoldsTheStreamAndMuteSilencesIt) {
     waitForEnd(20);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     platform::MuteMusic(false);
+}
+
+// A later start: playSound keeps the music, which starts only when the show goes live.
+TEST_F(FmodStream, HeldMusicWaitsForTheShowToGoLive) {
+    ASSERT_TRUE(haveTone) << "ffmpeg could not make the test tone";
+    ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_OK);
+    Mix_HaltMusic();  // what an earlier test of this process left playing
+    platform::HoldMusicFrom(0.1);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
+    EXPECT_NE(channel, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "held until the show is live";
+    platform::StartHeldMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    Mix_HaltMusic();
+    platform::StartHeldMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "once";
+    // Nothing held: the next play starts at once, as the show asks.
+    ASSERT_EQ(system->playSound(sound, nullptr, false, &channel), FMOD_OK);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    Mix_HaltMusic();
 }
 
 // A fresh process, so that no earlier test has opened the audio device already.

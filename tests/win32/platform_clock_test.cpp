@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "win32/platform_clock.h"
 #include "win32/windows.h"
 
@@ -69,6 +72,73 @@ TEST_F(ClockTest, SteppedClockNeverRunsBackwardsOrStops) {
     EXPECT_EQ(Count(), 50);
     platform::NotifyPresent();
     EXPECT_EQ(Count(), 60);
+}
+
+TEST_F(ClockTest, FramesBelowTheMarkAreSteppedWithoutDrawing) {
+    platform::UseSteppedClock(60, 1);
+    EXPECT_FALSE(platform::SteppingWithoutDrawing()) << "every frame is drawn unless asked";
+    platform::StepWithoutDrawingUntil(3);
+    for (int frame = 0; frame < 5; ++frame) {
+        EXPECT_EQ(platform::PresentsMade(), frame);
+        EXPECT_EQ(platform::SteppingWithoutDrawing(), frame < 3) << "frame " << frame;
+        EXPECT_EQ(Count(), frame) << "a stepped frame moves the clock as a drawn one";
+        platform::NotifyPresent();
+    }
+    // Set at a present for the frames after it, as the capture does.
+    platform::StepWithoutDrawingUntil(7);
+    EXPECT_TRUE(platform::SteppingWithoutDrawing());
+    // Choosing the clock again starts the count and the stepping afresh.
+    platform::UseSteppedClock(60, 1);
+    EXPECT_EQ(platform::PresentsMade(), 0);
+    EXPECT_FALSE(platform::SteppingWithoutDrawing());
+}
+
+int liveCalls = 0;
+void CountLive() { ++liveCalls; }
+
+TEST_F(ClockTest, ALiveStartStepsLikeACaptureThenFollowsTheMonotonicClock) {
+    liveCalls = 0;
+    constexpr int64_t kFrames = 600;  // 10 s at 60 fps
+    platform::StartLiveAfterSteps(60, kFrames, CountLive);
+    const int64_t perFrame = Frequency() / 60;
+    EXPECT_EQ(Frequency() % 60, 0);
+    for (int64_t frame = 0; frame < kFrames; ++frame) {
+        ASSERT_TRUE(platform::SteppingWithoutDrawing()) << frame;
+        ASSERT_EQ(Count(), frame * perFrame);
+        ASSERT_EQ(Count(), frame * perFrame) << "no time passes within a stepped frame";
+        platform::NotifyPresent();
+        ASSERT_EQ(liveCalls, frame + 1 == kFrames ? 1 : 0) << "live once, at the last stepped present";
+    }
+    EXPECT_FALSE(platform::SteppingWithoutDrawing());
+    // The first reading is the stepped frame's own, to the count.
+    const int64_t first = Count();
+    EXPECT_EQ(first, kFrames * perFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int64_t later = Count();
+    EXPECT_GE(later - first, Frequency() / 50) << "real time goes on from there, 20 ms at least";
+    EXPECT_LT(later - first, Frequency() * 5);
+    platform::NotifyPresent();
+    platform::AdvanceSteppedClock(Frequency());
+    EXPECT_LT(Count() - later, Frequency()) << "live, presents and steps no longer move it";
+    EXPECT_EQ(liveCalls, 1);
+}
+
+// The show rounds every time to float: a live start's finer counts must give
+// the same show times, frame deltas and phase-clock spans as a capture's 60
+// counts a second, at every frame of the show, or the first drawn frame
+// would differ from the capture's.
+TEST_F(ClockTest, ALiveStartsCountsGiveACapturesTimesToTheBit) {
+    platform::StartLiveAfterSteps(60, 1, nullptr);
+    const double fine = 1.0 / static_cast<double>(Frequency());
+    const int64_t perFrame = Frequency() / 60;
+    const double capture = 1.0 / 60.0;
+    int differ = 0;
+    for (int64_t k = 0; k <= 7202; ++k) {
+        const float ours = static_cast<float>(static_cast<double>(k * perFrame) * fine);
+        const float theirs = static_cast<float>(static_cast<double>(k) * capture);
+        if (ours != theirs) ++differ;
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(ClockTest, NullOutputIsRefused) {

@@ -152,7 +152,7 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
                         std::to_string(kFfmpegPaddedPixels) + ", as in 16254x16254 or 16384x16128";
              return "";
          }},
-        {"--seconds", "S", "stop after S seconds of show time (default: the whole show)",
+        {"--seconds", "S", "record S seconds of show time from --from's (default: to the end)",
          [o, given](const std::string& v) {
              if (!ParseSeconds(v, false, &o->seconds)) return "is not a show time in seconds above 0";
              given->seconds = true;
@@ -162,7 +162,9 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
          [o](const std::string& v) {
              return ParseSeconds(v, true, &o->fromSeconds) ? "" : "is not a show time in seconds (0 to 86400)";
          }},
-        {"--jobs", "N", "record in N processes, 1 to 64 (default 1)",
+        {"--jobs", "N",
+         "record in N processes, 1 to 64 (default: one for every 5\n"
+         "cores, up to 4, each part 20 s of show at least)",
          [o](const std::string& v) {
              return platform::ParseWhole(v, 1, kMaxJobs, &o->jobs) ? "" : "is not a whole number from 1 to 64";
          }},

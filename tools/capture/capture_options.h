@@ -17,7 +17,7 @@ struct CaptureOptions {
     int renderHeight = 0;
     double seconds = 0;  // 0: until the show ends itself
     double fromSeconds = 0;  // show time the recording starts at
-    int jobs = 1;            // processes that record parts of the show
+    int jobs = 0;            // processes that record parts of the show; 0: by the cores (AutomaticJobs)
     std::vector<double> framesAt;  // show times to save as PNG, ascending, no repeats
     std::string pngDir = ".";
     bool directReadBack = false;  // read each frame at its present, waiting for it

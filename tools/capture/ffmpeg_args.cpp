@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include "d3d10/tools.h"
@@ -65,6 +66,11 @@ std::vector<std::string> VideoEncoderArgs(const VideoJob& job) {
     std::vector<std::string> args = RawInputArgs("yuv420p", input.width, input.height);
     args.insert(args.end(), {"-framerate", std::to_string(job.fps), "-i", "pipe:0"});
     const bool audio = !job.audioPath.empty();
+    if (audio && job.audioFrom > 0) {
+        char from[32];
+        std::snprintf(from, sizeof from, "%.6f", job.audioFrom);
+        args.insert(args.end(), {"-ss", from});
+    }
     if (audio) args.insert(args.end(), {"-i", job.audioPath});
     args.insert(args.end(), {"-map", "0:v:0"});
     if (audio) args.insert(args.end(), {"-map", "1:a:0"});

@@ -21,6 +21,7 @@ struct VideoJob {
     int outputWidth = 800;
     int outputHeight = 600;
     std::string audioPath;  // empty: no soundtrack
+    double audioFrom = 0;   // seconds into the soundtrack the video's first frame shows
     std::string outputPath;  // absolute
 };
 

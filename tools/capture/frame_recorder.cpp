@@ -1,6 +1,9 @@
 #include "frame_recorder.h"
 
+#include <algorithm>
+
 #include "d3d10/tools.h"
+#include "win32/platform_clock.h"
 #include "win32/windows.h"
 
 namespace capture {
@@ -41,6 +44,22 @@ void FrameRecorder::Present(ID3D10Device* device) {
     // Its read-back and hand-over are part of the frame.
     if (watchdog_ != nullptr) watchdog_->FrameDone(presented_);
     if (failed_ || sink_->Complete(presented_)) Stop();
+    if (stepping_ && !stopping_) PlanSteps(presented_);
+}
+
+void FrameRecorder::StepUnwantedFrames(int64_t drawFrom) {
+    stepping_ = true;
+    drawFrom_ = drawFrom;
+    PlanSteps(presented_);
+}
+
+void FrameRecorder::PlanSteps(int64_t next) {
+    if (next < stepUntil_) return;
+    const int64_t last = std::min(sink_->ExpectedFrames(), std::max(next, drawFrom_));
+    int64_t wanted = next;
+    while (wanted < last && !sink_->Wants(wanted)) ++wanted;
+    stepUntil_ = wanted;
+    platform::StepWithoutDrawingUntil(wanted);
 }
 
 void FrameRecorder::ReadNow(ID3D10Device* device, int64_t frame) {

@@ -32,6 +32,13 @@ public:
                   bool directReadBack, FrameWatchdog* watchdog)
         : sink_(sink), meter_(meter), interrupt_(interrupt), direct_(directReadBack), watchdog_(watchdog) {}
 
+    // Frames the sink does not want are stepped through without drawing
+    // (platform::StepWithoutDrawingUntil): the show's state stays exact and
+    // only the wanted frames cost pixels. From frame `drawFrom` on every
+    // frame is drawn (--from with --frames-at: drawing alone, measured).
+    // Called before the show starts.
+    void StepUnwantedFrames(int64_t drawFrom = INT64_MAX);
+
     // Observes every Present (d3d10gl::SetPresentObserver) with the recorder as `user`.
     static void OnPresent(ID3D10Device* device, void* user);
 
@@ -49,6 +56,8 @@ private:
     void TakeReads(size_t left);
     void Deliver(int64_t frame, int width, int height);
     void Stop();
+    // Plans the stepping from frame `next` on: up to the next frame the sink wants.
+    void PlanSteps(int64_t next);
 
     FrameSink* sink_;
     ProgressMeter* meter_;
@@ -57,6 +66,9 @@ private:
     FrameWatchdog* watchdog_;
     d3d10gl::FrameReadBack reads_;
     int64_t presented_ = 0;
+    bool stepping_ = false;
+    int64_t stepUntil_ = 0;  // frames below it are stepped through
+    int64_t drawFrom_ = INT64_MAX;
     bool stopping_ = false;
     bool failed_ = false;
     std::string failure_;

@@ -1,12 +1,15 @@
 // show-capture: runs the show's own WinMain on a clock that moves by exactly one
 // frame per present, without a display, and records what it presents.
 #include <SDL.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +23,7 @@
 #include "frame_recorder.h"
 #include "frame_schedule.h"
 #include "frame_watchdog.h"
+#include "part_jobs.h"
 #include "png_sink.h"
 #include "progress_meter.h"
 #include "video_sink.h"
@@ -32,6 +36,13 @@ using namespace capture;
 namespace {
 
 constexpr double kShowSeconds = 120;  // the show ends itself on its first frame past this
+
+// The frame in which the show ends itself, the last it presents.
+int64_t LastShowFrame(int fps) {
+    int64_t frame = FirstFrameAtOrAfter(kShowSeconds, fps);
+    if (FrameTime(frame, fps) <= kShowSeconds) ++frame;
+    return frame;
+}
 constexpr double kStartUpLimit = 60;  // seconds the start-up and first frame may take at least
 
 char instanceMarker;  // any address serves as the instance handle
@@ -119,6 +130,16 @@ int main(int argc, char** argv) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
+    if (!options.WritesPngs() && FirstFrameAtOrAfter(options.fromSeconds, options.fps) > LastShowFrame(options.fps)) {
+        std::fprintf(stderr, "show-capture: --from %g is after the show's end (%g s)\n\n%s", options.fromSeconds,
+                     FrameTime(LastShowFrame(options.fps), options.fps), UsageText().c_str());
+        return 2;
+    }
+    if (options.jobs > 1 && options.WritesPngs()) {
+        std::fprintf(stderr, "show-capture: --jobs records a video in parts; --frames-at writes single pictures\n\n%s",
+                     UsageText().c_str());
+        return 2;
+    }
     PrepareHeadlessPlatform(options.fps);
     // A drawing GL cannot hold is a bad option too. Every GL 3.3 takes 1024.
     int renderWidth = 0, renderHeight = 0;
@@ -161,13 +182,39 @@ int main(int argc, char** argv) {
         // one ffmpeg cannot decode, by the video sink.
         platform::DataFile music = platform::DataFile::Open("1.mp3", size_t{64} << 20);
         if (music.ok()) job.audioPath = fs::absolute(music.path(), ec).string();
-        const int64_t limit = options.seconds > 0 ? FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
-        const int64_t expected = limit > 0 ? limit : FirstFrameAtOrAfter(kShowSeconds, options.fps) + 2;
+        // SHOW_CAPTURE_MUSIC=0: the video alone, as the parts of a recording in
+        // parts are made (the music goes in once, at the join).
+        if (const char* music = std::getenv("SHOW_CAPTURE_MUSIC"); music != nullptr && std::string(music) == "0") {
+            job.audioPath.clear();
+        }
+        // Frame k of a recording from S is the show's frame first + k, and its
+        // sound the music from that frame's time.
+        const int64_t first = FirstFrameAtOrAfter(options.fromSeconds, options.fps);
+        job.audioFrom = FrameTime(first, options.fps);
+        const int64_t limit = options.seconds > 0 ? first + FirstFrameAtOrAfter(options.seconds, options.fps) : 0;
+        const int64_t expected = limit > 0 ? limit : LastShowFrame(options.fps) + 1;
+        CaptureOptions parts = options;
+        if (parts.jobs == 0) {
+            cpu_set_t allowed;
+            const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+            parts.jobs = AutomaticJobs(cores, expected - first, 2 * int64_t{options.fps});
+        }
+        if (parts.jobs > 1) {
+            // The parts write under their own names; the output is held as one
+            // process's would be.
+            OutputClaim claim;
+            if (!claim.Take(output, &error)) return Fail(error);
+            const std::string exe = fs::read_symlink("/proc/self/exe", ec).string();
+            return RecordInParts(parts, exe, ffmpeg, output, job.audioPath, first, expected, limit == 0);
+        }
         auto video = std::make_unique<VideoSink>(ffmpeg, job, limit, expected);
+        video->StartAt(first);
         video->WatchInterrupt(&interruptSignal);
         sink = std::move(video);
     }
 
+    // Caught before the output is held, so that a Ctrl-C from here on leaves no lock behind.
+    CatchInterrupts();
     if (!sink->Claim(&error)) return Fail(error);
 
     progressOnTerminal = isatty(STDERR_FILENO) == 1;
@@ -181,7 +228,13 @@ int main(int argc, char** argv) {
                                EndAtOnce(line.c_str(), line.size(), 1);
                            });
     FrameRecorder recorder(sink.get(), &meter, &interruptSignal, options.directReadBack, &watchdog);
-    CatchInterrupts();
+    // SHOW_CAPTURE_STEP=0 draws the frames that are not recorded too, as
+    // before stepping: to measure drawing alone, or to check stepping.
+    if (const char* step = std::getenv("SHOW_CAPTURE_STEP"); step == nullptr || std::string(step) != "0") {
+        // With --frames-at, --from is where drawing starts.
+        const bool drawFrom = options.WritesPngs() && options.fromSeconds > 0;
+        recorder.StepUnwantedFrames(drawFrom ? FirstFrameAtOrAfter(options.fromSeconds, options.fps) : INT64_MAX);
+    }
     d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
     char commandLine[] = "";
     const int showResult =
@@ -216,8 +269,16 @@ int main(int argc, char** argv) {
     if (auto* pngs = dynamic_cast<PngSink*>(sink.get())) {
         for (const std::string& line : pngs->Written()) std::fprintf(stderr, "%s\n", line.c_str());
     } else {
-        std::fprintf(stderr, "show-capture: wrote %s (%lld frames, %.2f s at %d fps)\n", output.c_str(),
-                     static_cast<long long>(frames), FrameTime(frames, options.fps), options.fps);
+        const int64_t first = FirstFrameAtOrAfter(options.fromSeconds, options.fps);
+        const int64_t recorded = frames - first;
+        if (first == 0) {
+            std::fprintf(stderr, "show-capture: wrote %s (%lld frames, %.2f s at %d fps)\n", output.c_str(),
+                         static_cast<long long>(recorded), FrameTime(recorded, options.fps), options.fps);
+        } else {
+            std::fprintf(stderr, "show-capture: wrote %s (%lld frames, %.2f s at %d fps, from %.3f s)\n",
+                         output.c_str(), static_cast<long long>(recorded), FrameTime(recorded, options.fps),
+                         options.fps, FrameTime(first, options.fps));
+        }
     }
     return 0;
 }

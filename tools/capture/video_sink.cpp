@@ -42,7 +42,7 @@ void VideoSink::TakeSoundtrackVerdict() {
 VideoSink::~VideoSink() { StopWriter(); }
 
 bool VideoSink::Wants(int64_t frame) const {
-    return !failed_ && (frameLimit_ == 0 || frame < frameLimit_);
+    return !failed_ && frame >= firstFrame_ && (frameLimit_ == 0 || frame < frameLimit_);
 }
 
 bool VideoSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {

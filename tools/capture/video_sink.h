@@ -30,6 +30,11 @@ public:
     // soundtrack: a file that is there can still be no sound ffmpeg decodes,
     // and the video is then made without one, as the show plays silently.
     bool Claim(std::string* error) override;
+
+    // The video starts at frame `first` of the show (--from); `frameLimit`
+    // still counts from the show's frame 0.
+    void StartAt(int64_t first) { firstFrame_ = first; }
+
     bool Wants(int64_t frame) const override;
     bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
               std::string* error) override;
@@ -57,6 +62,7 @@ private:
     std::string ffmpeg_;
     VideoJob job_;
     int64_t frameLimit_;
+    int64_t firstFrame_ = 0;
     int64_t expectedFrames_;
     std::string outputPath_;
     OutputClaim claim_;
