@@ -21,8 +21,10 @@
 
 namespace {
 
+using capture_test::ChildNamed;
 using capture_test::Ended;
 using capture_test::Lines;
+using capture_test::LiveOrphans;
 using capture_test::ProcessInfo;
 using capture_test::Processes;
 using capture_test::ProgramResult;

@@ -37,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 // which fails to stop early would draw.
 constexpr double kCaseBound = 15;
 // A run that the row's own meets while it is still going.
-const std::vector<std::string> kLongRun = {"--fps", "60"};
+const std::vector<std::string> kLongRun = {"--fps", "60", "--jobs", "1"};
 
 struct Row {
     ~Row() {
