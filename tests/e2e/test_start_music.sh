@@ -9,7 +9,7 @@ start=100
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/audio.raw"
 e2e_start_xvfb
 e2e_start_show --start "$start" --window
-e2e_wait_window firstwindow >/dev/null || exit 1
+e2e_wait_window show >/dev/null || exit 1
 sleep 4
 kill -0 "$SHOW_PID" 2>/dev/null || e2e_fail "the show ended early"
 kill "$SHOW_PID"; wait "$SHOW_PID" 2>/dev/null; SHOW_PID=""
