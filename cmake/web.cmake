@@ -54,6 +54,17 @@ show_web_library(SDL2::SDL2 INCLUDES ${SHOW_WEB_DEPS}/include/SDL2 ${SHOW_WEB_DE
 show_web_library(PkgConfig::SDL2MIXER INCLUDES ${SHOW_WEB_DEPS}/include/SDL2
   LIBS ${SHOW_WEB_DEPS}/lib/libSDL2_mixer.a SDL2::SDL2)
 show_web_library(PkgConfig::TURBOJPEG INCLUDES ${SHOW_WEB_DEPS}/include LIBS ${SHOW_WEB_DEPS}/lib/libturbojpeg.a)
+# CLI11 is headers only, the same for wasm: the desktop's, seen through a folder
+# of their own, since /usr/include itself would bring the host's C headers.
+find_path(SHOW_WEB_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT SHOW_WEB_CLI11_INCLUDE)
+  message(FATAL_ERROR "CLI/CLI.hpp not found in /usr/include (libcli11-dev)")
+endif()
+set(cli11_root ${CMAKE_BINARY_DIR}/web-include/cli11)
+file(REMOVE_RECURSE ${cli11_root})
+file(MAKE_DIRECTORY ${cli11_root})
+file(CREATE_LINK ${SHOW_WEB_CLI11_INCLUDE}/CLI ${cli11_root}/CLI SYMBOLIC)
+show_web_library(CLI11::CLI11 INCLUDES ${cli11_root})
 # Not in the browser: the desktop's GL loader, X11, Wayland and libmpg123;
 # effects come compiled at build time, so no glslang or SPIRV-Cross either.
 foreach(absent PkgConfig::EPOXY PkgConfig::MPG123 PkgConfig::WAYLAND_CLIENT PkgConfig::SPVC X11::X11

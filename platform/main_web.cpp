@@ -15,18 +15,36 @@
 #include <string>
 #include <vector>
 
+#include "fmod/music_control.h"
 #include "program/options.h"
 #include "win32/platform_clock.h"
 #include "win32/present_pacer.h"
+#include "win32/viewer_controls.h"
 #include "win32/windows.h"
 
 namespace {
 // Any address serves as the instance handle: nothing dereferences it.
 char instanceMarker;
 
-// The browser's display runs at its own rate; without a cap the cameras,
-// which step per frame, would follow it.
-constexpr double kDefaultFps = 60;
+// The viewer's pause and mute reach the music, as on the desktop.
+void FollowPlayback(bool paused, bool muted) {
+    platform::PauseMusic(paused);
+    platform::MuteMusic(muted);
+}
+
+// What the options ask of the layers under the show. The browser's display
+// runs at its own rate: the cap (60 unless asked) keeps the cameras, which
+// step per frame, from following it.
+void Apply(const platform::ProgramOptions& options) {
+    platform::CapPresents(options.fps);
+    // The device reads (and bounds) the render size; a malformed variable was
+    // warned about, and goes.
+    if (options.renderSize.empty()) {
+        unsetenv("SHOW_RENDER_SIZE");
+    } else {
+        setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+    }
+}
 
 void UseSteppedClockIfAsked() {
     const char* stepped = std::getenv("SHOW_WEB_STEPPED_FPS");
@@ -45,7 +63,6 @@ void UseSteppedClockIfAsked() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     platform::ProgramOptions options;
-    options.fps = kDefaultFps;
     std::string error;
     if (!platform::ParseProgramOptions(args, [](const char* name) { return std::getenv(name); }, &options,
                                        &error)) {
@@ -53,9 +70,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const std::string& warning : options.warnings) std::fprintf(stderr, "show: %s\n", warning.c_str());
-    platform::CapPresents(options.fps);
-    if (!options.renderSize.empty()) setenv("SHOW_RENDER_SIZE", options.renderSize.c_str(), 1);
+    Apply(options);
     UseSteppedClockIfAsked();
+    // Space pauses and M mutes in the page too; full screen stays the page's.
+    platform::SetPlaybackListener(FollowPlayback);
+    platform::UseViewerControls(true);
 
     std::string commandLine;
     for (size_t i = 0; i < args.size(); ++i) {

@@ -1,8 +1,11 @@
 #include "program/option_values.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "d3d10/render_size.h"
 
@@ -17,13 +20,35 @@ bool ParseWhole(const std::string& text, int low, int high, int* value) {
     return true;
 }
 
+namespace {
+
+// The whole of `text` as a double, in from_chars' format: no space, no '+', no hex.
+bool ReadDouble(const std::string& text, double* value) {
+#if defined(__cpp_lib_to_chars)
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size();
+#else
+    // The browser's C++ library has no floating-point from_chars: strtod,
+    // held to the same format (its C locale is the only one there).
+    const size_t digits = text[0] == '-' ? 1 : 0;
+    if (digits >= text.size()) return false;
+    const char first = text[digits];
+    if (first == '+' || first == '-' || std::isspace(static_cast<unsigned char>(first))) return false;
+    if (first == '0' && digits + 1 < text.size() && (text[digits + 1] == 'x' || text[digits + 1] == 'X'))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    *value = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size();
+#endif
+}
+
+}  // namespace
+
 bool ParseNumber(const std::string& text, double low, double high, double* value) {
     if (text.empty() || (text[0] == '-' && low >= 0)) return false;
     double parsed = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed) || parsed < low ||
-        parsed > high)
-        return false;
+    if (!ReadDouble(text, &parsed) || !std::isfinite(parsed) || parsed < low || parsed > high) return false;
     *value = parsed;
     return true;
 }

@@ -21,6 +21,11 @@ std::unique_ptr<PresentPacer>& Cap() {
     return pacer;
 }
 
+double& CapRate() {
+    static double rate = 0;
+    return rate;
+}
+
 int64_t MonotonicNow() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -90,11 +95,16 @@ EM_JS(void, show_tell_page_present, (), {
 });
 
 void CapPresents(double fps) {
-    if (fps > 0 && std::isfinite(fps))
+    if (fps > 0 && std::isfinite(fps)) {
         Cap() = std::make_unique<PresentPacer>(fps, WebFrameSlack(16666667));
-    else
+        CapRate() = fps;
+    } else {
         Cap().reset();
+        CapRate() = 0;
+    }
 }
+
+double PresentCap() { return CapRate(); }
 
 void WaitForPresentSlot() {
     show_tell_page_present();

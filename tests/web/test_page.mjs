@@ -111,6 +111,46 @@ test("Esc asks; No goes on; Yes ends at the end screen, and Play again plays", a
   }
 });
 
+test("Space pauses the show and its music, and goes on; M mutes the music and gives it back", async () => {
+  const b = await open("?render=320x240", { initScripts: [tapAudioOutput] });
+  try {
+    await b.page.click("#play");
+    await waitFor(b.page, () => window.showPage.presents > 60, null, "frames", 60000);
+    assert.ok((await listen(b.page, 1500)).peak > 0.01, "no music before the pause");
+
+    await b.page.keyboard.press("Space");
+    await b.page.waitForTimeout(500);
+    const paused = await presents(b.page);
+    const heardPaused = await listen(b.page, 1500);
+    // The page stays alive (the analyser's timers ran) while no frame is drawn.
+    assert.equal(await presents(b.page), paused, "frames drawn while paused");
+    assert.ok(heardPaused.peak < 0.001, `output peak ${heardPaused.peak} while paused`);
+    assert.equal((await pageState(b.page)).state, "playing");
+
+    // Esc still asks while paused; No leaves it paused.
+    await b.page.keyboard.press("Escape");
+    await b.page.waitForSelector("#box:not([hidden])", { timeout: 10000 });
+    await b.page.click("#box-buttons button:text('No')");
+    await b.page.waitForTimeout(500);
+    assert.equal(await presents(b.page), paused, "frames drawn after No while paused");
+
+    await b.page.keyboard.press("Space");
+    await waitFor(b.page, (n) => window.showPage.presents > n + 30, paused, "frames after the pause", 30000);
+    assert.ok((await listen(b.page, 1500)).peak > 0.01, "no music after the pause");
+
+    await b.page.keyboard.press("m");
+    await b.page.waitForTimeout(300);
+    const muted = await presents(b.page);
+    assert.ok((await listen(b.page, 1500)).peak < 0.001, "music heard while muted");
+    assert.ok((await presents(b.page)) > muted + 30, "the show stopped while muted");
+    await b.page.keyboard.press("m");
+    await b.page.waitForTimeout(300);
+    assert.ok((await listen(b.page, 1500)).peak > 0.01, "no music after M again");
+  } finally {
+    await b.close();
+  }
+});
+
 test("Leaving full screen asks the question too (as Esc does in Firefox)", async (t) => {
   const b = await open("?render=320x240");
   try {
