@@ -48,8 +48,7 @@ void StepFlight(Camera& camera, float c0) {
             const float s = Sin(camera.angle);
             const float k = c0 * 5.0f + s * 5.0f;
             camera.target.y = 5.0f - k;
-            camera.eye = D3DXVECTOR3(camera.home.x + (8.0f - k), camera.home.y + y,
-                                     camera.home.z + (s * 5.0f - 10.0f));
+            camera.eye = D3DXVECTOR3(camera.home.x + (8.0f - k), camera.home.y + y, camera.home.z + (s * 5.0f - 10.0f));
             camera.target.x = camera.eye.x;
             break;
         }
@@ -65,8 +64,8 @@ Camera::Camera() {
     height = 600;
     angle = 0.0f;
     drift = 0.0f;
-    D3DXMatrixPerspectiveFovLH(&projection, 1.256f, static_cast<float>(width) / static_cast<float>(height),
-                               1.0f, 1000.0f);
+    D3DXMatrixPerspectiveFovLH(&projection, 1.256f, static_cast<float>(width) / static_cast<float>(height), 1.0f,
+                               1000.0f);
     eye = D3DXVECTOR3(0.0f, 0.0f, 31.0f);
     home = D3DXVECTOR3(0.0f, 0.0f, 1.0f);
     target = D3DXVECTOR3(0.0f, 0.0f, 111.0f);
@@ -109,8 +108,8 @@ void Camera::UpdateFinale() {
 }
 
 void Camera::BuildMatrices() {
-    D3DXMatrixPerspectiveFovLH(&projection, 1.256f, static_cast<float>(width) / static_cast<float>(height),
-                               1.0f, 1000.0f);
+    D3DXMatrixPerspectiveFovLH(&projection, 1.256f, static_cast<float>(width) / static_cast<float>(height), 1.0f,
+                               1000.0f);
     D3DXMatrixLookAtLH(&view, &eye, &target, &up);
 }
 

@@ -18,11 +18,16 @@ constexpr FLOAT kFinaleFactor[4] = {0.75f, 0.75f, 0.75f, 1.0f};
 
 const wchar_t* KindTexture(int32_t kind) {
     switch (kind) {
-        case 1: return L"f1.jpg";
-        case 2: return L"f2.jpg";
-        case 3: return L"f3.jpg";
-        case 4: return L"f4.jpg";
-        default: return nullptr;
+        case 1:
+            return L"f1.jpg";
+        case 2:
+            return L"f2.jpg";
+        case 3:
+            return L"f3.jpg";
+        case 4:
+            return L"f4.jpg";
+        default:
+            return nullptr;
     }
 }
 
@@ -112,8 +117,6 @@ bool ParticleEmitter::LoadResources(ID3D10Device* device) {
 
 void ParticleEmitter::Draw(ID3D10Device* device) { DrawEmitter(*this, device, kAdditiveFactor); }
 
-bool FinaleEmitter::LoadResources(ID3D10Device* device) {
-    return LoadEmitterResources(*this, device, L"sirius-5.jpg");
-}
+bool FinaleEmitter::LoadResources(ID3D10Device* device) { return LoadEmitterResources(*this, device, L"sirius-5.jpg"); }
 
 void FinaleEmitter::Draw(ID3D10Device* device) { DrawEmitter(*this, device, kFinaleFactor); }

@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     platform::ProgramOptions options;
     std::string error;
-    if (!platform::ParseProgramOptions(args, [](const char* name) { return std::getenv(name); }, &options,
-                                       &error)) {
+    if (!platform::ParseProgramOptions(
+            args, [](const char* name) { return std::getenv(name); }, &options, &error)) {
         std::fprintf(stderr, "show: %s\n", error.c_str());
         return 2;
     }

@@ -93,7 +93,8 @@ HRESULT Buffer::Map(D3D10_MAP mapType, UINT mapFlags, void** data) {
     // NO_OVERWRITE keeps the old bytes, which the CPU copy still holds; both
     // are uploaded whole at Unmap.
     if (mapType != D3D10_MAP_WRITE_DISCARD && mapType != D3D10_MAP_WRITE_NO_OVERWRITE) return E_INVALIDARG;
-    if (mapType == D3D10_MAP_WRITE_NO_OVERWRITE && !(desc_.BindFlags & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER)))
+    if (mapType == D3D10_MAP_WRITE_NO_OVERWRITE &&
+        !(desc_.BindFlags & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER)))
         return E_INVALIDARG;
     // Held draws were made with the bytes before this map.
     context_->FlushDraws();

@@ -9,22 +9,20 @@ using d3d10gl::SwapChain;
 namespace {
 
 HRESULT CheckSwapChainDesc(const DXGI_SWAP_CHAIN_DESC& desc) {
-    if (desc.BufferDesc.Format != DXGI_FORMAT_R8G8B8A8_UNORM || desc.BufferCount == 0 ||
-        desc.BufferCount > 16)
+    if (desc.BufferDesc.Format != DXGI_FORMAT_R8G8B8A8_UNORM || desc.BufferCount == 0 || desc.BufferCount > 16)
         return E_INVALIDARG;
     if (desc.SwapEffect != DXGI_SWAP_EFFECT_DISCARD && desc.SwapEffect != DXGI_SWAP_EFFECT_SEQUENTIAL)
         return E_INVALIDARG;
-    if (desc.BufferDesc.Width > d3d10gl::kMaxTextureSize ||
-        desc.BufferDesc.Height > d3d10gl::kMaxTextureSize)
+    if (desc.BufferDesc.Width > d3d10gl::kMaxTextureSize || desc.BufferDesc.Height > d3d10gl::kMaxTextureSize)
         return E_INVALIDARG;
     return d3d10gl::CheckSampleDesc(desc.SampleDesc);
 }
 
 }  // namespace
 
-HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE driverType, HMODULE software,
-                                      UINT flags, UINT sdkVersion, DXGI_SWAP_CHAIN_DESC* swapChainDesc,
-                                      IDXGISwapChain** swapChain, ID3D10Device** device) {
+HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE driverType, HMODULE software, UINT flags,
+                                      UINT sdkVersion, DXGI_SWAP_CHAIN_DESC* swapChainDesc, IDXGISwapChain** swapChain,
+                                      ID3D10Device** device) {
     if (swapChain != nullptr) *swapChain = nullptr;
     if (device != nullptr) *device = nullptr;
     // One GL device on the default adapter: hardware, this SDK, no modules.

@@ -20,14 +20,14 @@ HRESULT CheckUsage(D3D10_USAGE usage, UINT cpuAccess, UINT bind, bool hasData) {
     // A staging resource has no place in the pipeline.
     if (usage == D3D10_USAGE_STAGING && bind != 0) return E_INVALIDARG;
     switch (usage) {
-    case D3D10_USAGE_DEFAULT:
-        return cpuAccess == 0 ? S_OK : E_INVALIDARG;
-    case D3D10_USAGE_IMMUTABLE:
-        return cpuAccess == 0 && hasData ? S_OK : E_INVALIDARG;
-    case D3D10_USAGE_DYNAMIC:
-        return cpuAccess == D3D10_CPU_ACCESS_WRITE ? S_OK : E_INVALIDARG;
-    case D3D10_USAGE_STAGING:
-        return cpuAccess != 0 ? S_OK : E_INVALIDARG;
+        case D3D10_USAGE_DEFAULT:
+            return cpuAccess == 0 ? S_OK : E_INVALIDARG;
+        case D3D10_USAGE_IMMUTABLE:
+            return cpuAccess == 0 && hasData ? S_OK : E_INVALIDARG;
+        case D3D10_USAGE_DYNAMIC:
+            return cpuAccess == D3D10_CPU_ACCESS_WRITE ? S_OK : E_INVALIDARG;
+        case D3D10_USAGE_STAGING:
+            return cpuAccess != 0 ? S_OK : E_INVALIDARG;
     }
     return E_INVALIDARG;
 }
@@ -52,15 +52,15 @@ bool IsDepthFormat(DXGI_FORMAT format) {
 // Colour formats of D3D10 textures that are declared here but not made.
 bool IsOtherColourFormat(DXGI_FORMAT format) {
     switch (format) {
-    case DXGI_FORMAT_R32G32B32A32_FLOAT:
-    case DXGI_FORMAT_R32G32B32_FLOAT:
-    case DXGI_FORMAT_R32G32_FLOAT:
-    case DXGI_FORMAT_R32_FLOAT:
-    case DXGI_FORMAT_R32_UINT:
-    case DXGI_FORMAT_R16_UINT:
-        return true;
-    default:
-        return false;
+        case DXGI_FORMAT_R32G32B32A32_FLOAT:
+        case DXGI_FORMAT_R32G32B32_FLOAT:
+        case DXGI_FORMAT_R32G32_FLOAT:
+        case DXGI_FORMAT_R32_FLOAT:
+        case DXGI_FORMAT_R32_UINT:
+        case DXGI_FORMAT_R16_UINT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -92,8 +92,7 @@ HRESULT CheckBufferDesc(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_D
     // A buffer that is not staging is made to be bound.
     if (bind == 0 && desc->Usage != D3D10_USAGE_STAGING) return E_INVALIDARG;
     if (bind & (D3D10_BIND_RENDER_TARGET | D3D10_BIND_DEPTH_STENCIL)) return E_INVALIDARG;
-    if ((bind & D3D10_BIND_CONSTANT_BUFFER) &&
-        (bind != D3D10_BIND_CONSTANT_BUFFER || desc->ByteWidth % 16 != 0))
+    if ((bind & D3D10_BIND_CONSTANT_BUFFER) && (bind != D3D10_BIND_CONSTANT_BUFFER || desc->ByteWidth % 16 != 0))
         return E_INVALIDARG;
     if (desc->MiscFlags != 0) return E_INVALIDARG;
     HRESULT usage = CheckUsage(desc->Usage, desc->CPUAccessFlags, bind, initialData != nullptr);
@@ -116,8 +115,7 @@ HRESULT CheckTexture2DDesc(const D3D10_TEXTURE2D_DESC* desc, const D3D10_SUBRESO
     if (desc->SampleDesc.Count > 1 && levels != 1) return E_INVALIDARG;  // samples have no mips
     UINT bind = desc->BindFlags;
     if (bind & ~kKnownBindFlags) return E_INVALIDARG;
-    if (bind & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER))
-        return E_INVALIDARG;
+    if (bind & (D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER)) return E_INVALIDARG;
     bool madeHere = desc->Format == DXGI_FORMAT_R8G8B8A8_UNORM || desc->Format == DXGI_FORMAT_D24_UNORM_S8_UINT ||
                     desc->Format == DXGI_FORMAT_D32_FLOAT;
     if (IsDepthFormat(desc->Format)) {

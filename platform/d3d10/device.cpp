@@ -148,7 +148,7 @@ void Device::IASetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer* 
         Rebind(binding.buffer, buffer);
         binding.stride = stride;
         binding.offset = offset;
-        }
+    }
 }
 
 void Device::IAGetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer** buffers, UINT* strides,
@@ -224,7 +224,9 @@ void Device::ClearState() {
 
 // ---- The effect layer's side ------------------------------------------------
 
-void Device::SetProgram(const ProgramBinding* program) { bound_.program = program != nullptr ? *program : ProgramBinding{}; }
+void Device::SetProgram(const ProgramBinding* program) {
+    bound_.program = program != nullptr ? *program : ProgramBinding{};
+}
 
 void Device::SetUniformBuffer(uint32_t bindingPoint, uint32_t glBuffer) {
     if (bindingPoint >= kUniformBindings) return;
@@ -282,8 +284,8 @@ void Device::SetDrawMerging(bool on) {
 
 void Device::SendUniformBytes(GLuint buffer, const std::vector<uint8_t>& bytes) {
     context_->cache.BindCopyWriteBuffer(buffer);
-    GL_CALL(&context_->counters, glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()),
-                                              bytes.data(), GL_STREAM_DRAW));
+    GL_CALL(&context_->counters,
+            glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW));
     ++context_->counters.bufferUploads;
     uniforms_.MarkHeld(buffer, bytes);
 }

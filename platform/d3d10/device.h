@@ -107,7 +107,7 @@ private:
     // Draws of one state in order, as one GL draw call.
     struct HeldRun {
         bool active = false;
-        DrawBindings state;  // retained
+        DrawBindings state;    // retained
         bool cullOff = false;  // front-face pairs merged: drawn without culling
         std::vector<GLint> firsts;
         std::vector<GLsizei> counts;
@@ -141,7 +141,7 @@ private:
     // already bound there that holds the same bytes.
     void ApplyUniformBuffer(GLuint index, GLuint buffer);
     void SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
-                     size_t draws);
+                      size_t draws);
 
     // draw_merging.cpp
     void HoldDraw(UINT vertexCount, UINT startVertex);

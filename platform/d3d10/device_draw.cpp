@@ -97,7 +97,7 @@ void Device::DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) {
 }
 
 void Device::SubmitArrays(const DrawBindings& state, bool cullOff, const GLint* firsts, const GLsizei* counts,
-                         size_t draws) {
+                          size_t draws) {
     if (draws == 0 || !PrepareDraw(state, false, cullOff)) return;
     GLenum mode = GlTopology(state.topology);
     // One range is a plain draw; several are drawn in order, each its own
@@ -171,7 +171,8 @@ bool Device::TargetsScaled(const DrawBindings& state) const {
     if (!context_->renderScale.Scales()) return false;
     const Texture2D* texture = state.renderTargetCount > 0 && state.renderTargets[0] != nullptr
                                    ? state.renderTargets[0]->Texture()
-                                   : state.depthStencil != nullptr ? state.depthStencil->Texture() : nullptr;
+                               : state.depthStencil != nullptr ? state.depthStencil->Texture()
+                                                               : nullptr;
     return texture != nullptr && (texture->GlWidth() != static_cast<int>(texture->Desc().Width) ||
                                   texture->GlHeight() != static_cast<int>(texture->Desc().Height));
 }
@@ -180,9 +181,8 @@ void Device::ApplyViewportAndDepth(const DrawBindings& state) {
     GlStateCache& cache = context_->cache;
     const D3D10_VIEWPORT& viewport = state.viewport;
     if (TargetsScaled(state)) {
-        const PixelRect rect = context_->renderScale.Scale(viewport.TopLeftX, viewport.TopLeftY,
-                                                        static_cast<int>(viewport.Width),
-                                                        static_cast<int>(viewport.Height));
+        const PixelRect rect = context_->renderScale.Scale(
+            viewport.TopLeftX, viewport.TopLeftY, static_cast<int>(viewport.Width), static_cast<int>(viewport.Height));
         cache.SetViewport(rect.x, rect.y, rect.width, rect.height);
     } else {
         cache.SetViewport(viewport.TopLeftX, viewport.TopLeftY, static_cast<GLsizei>(viewport.Width),
@@ -288,8 +288,7 @@ bool Device::ApplyVertexInput(const DrawBindings& state, bool indexed, INT verte
         // D3D10 strips always restart at the all-ones index.
         bool strip = IsStripTopology(state.topology);
         cache.SetCap(GlCap::PrimitiveRestart, strip);
-        if (strip)
-            cache.SetPrimitiveRestartIndex(state.indexFormat == DXGI_FORMAT_R32_UINT ? 0xffffffffu : 0xffffu);
+        if (strip) cache.SetPrimitiveRestartIndex(state.indexFormat == DXGI_FORMAT_R32_UINT ? 0xffffffffu : 0xffffu);
     }
     return true;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "d3d10/device.h"
-#include "d3d10/gl_translate.h"
 #include "d3d10/gl_dialect.h"
+#include "d3d10/gl_translate.h"
 
 namespace d3d10gl {
 
@@ -108,7 +108,8 @@ uint32_t Device::CreateSampler(const SamplerDesc& s) {
     GL_CALL(counters, glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, s.magLinear ? GL_LINEAR : GL_NEAREST));
     const GLenum wraps[3] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
     for (int i = 0; i < 3; ++i)
-        GL_CALL(counters, glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(dialect::AddressMode(s.address[i]))));
+        GL_CALL(counters,
+                glSamplerParameteri(sampler, wraps[i], static_cast<GLint>(dialect::AddressMode(s.address[i]))));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, std::max(s.minLod, -1000.0f)));
     GL_CALL(counters, glSamplerParameterf(sampler, GL_TEXTURE_MAX_LOD, std::min(s.maxLod, 1000.0f)));
     if (s.comparison) {

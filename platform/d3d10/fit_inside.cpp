@@ -11,12 +11,10 @@ PixelRect FitInside(int sourceWidth, int sourceHeight, int destWidth, int destHe
     // Compare cross products so that exact fits stay exact.
     if (static_cast<int64_t>(destWidth) * sourceHeight <= static_cast<int64_t>(destHeight) * sourceWidth) {
         fit.width = destWidth;
-        fit.height = static_cast<int>(
-            std::lround(static_cast<double>(destWidth) * sourceHeight / sourceWidth));
+        fit.height = static_cast<int>(std::lround(static_cast<double>(destWidth) * sourceHeight / sourceWidth));
     } else {
         fit.height = destHeight;
-        fit.width = static_cast<int>(
-            std::lround(static_cast<double>(destHeight) * sourceWidth / sourceHeight));
+        fit.width = static_cast<int>(std::lround(static_cast<double>(destHeight) * sourceWidth / sourceHeight));
     }
     fit.x = (destWidth - fit.width) / 2;
     fit.y = (destHeight - fit.height) / 2;

@@ -92,8 +92,8 @@ bool FrameReadBack::Start(ID3D10Device* device, int64_t tag) {
 
 bool FrameReadBack::OldestDone() {
     if (reads_.empty() || !context_ || !context_->Use()) return false;
-    const GLenum state = GL_VALUE(&context_->counters,
-                                  glClientWaitSync(static_cast<GLsync>(reads_.front().fence), 0, 0));
+    const GLenum state =
+        GL_VALUE(&context_->counters, glClientWaitSync(static_cast<GLsync>(reads_.front().fence), 0, 0));
     return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
 }
 
@@ -111,8 +111,8 @@ bool FrameReadBack::TakeOldest(int64_t* tag, int* width, int* height, std::vecto
         waited = GL_VALUE(counters, glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, wait));
     } while (waited == GL_TIMEOUT_EXPIRED && wait > 0);
     GL_CALL(counters, glDeleteSync(fence));
-    bool ok = waited != GL_WAIT_FAILED &&
-              slots_[read.slot]->framebuffer.Attach(context.cache, GL_READ_FRAMEBUFFER, &slots_[read.slot]->texture, 1, 0);
+    bool ok = waited != GL_WAIT_FAILED && slots_[read.slot]->framebuffer.Attach(context.cache, GL_READ_FRAMEBUFFER,
+                                                                                &slots_[read.slot]->texture, 1, 0);
     if (ok) {
         rgba->resize(static_cast<size_t>(width_) * height_ * 4);
         // Row 0 of our framebuffers is already the top row.

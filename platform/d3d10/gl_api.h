@@ -4,8 +4,8 @@
 #pragma once
 
 #ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 #else
 #include <epoxy/gl.h>
 #endif

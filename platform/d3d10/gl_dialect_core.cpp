@@ -31,15 +31,24 @@ void SetUpContext(GlCounters* counters) { GL_CALL(counters, glClipControl(GL_UPP
 
 GLenum CapEnum(GlCap cap) {
     switch (cap) {
-        case GlCap::CullFace: return GL_CULL_FACE;
-        case GlCap::DepthClamp: return GL_DEPTH_CLAMP;
-        case GlCap::DepthTest: return GL_DEPTH_TEST;
-        case GlCap::StencilTest: return GL_STENCIL_TEST;
-        case GlCap::ScissorTest: return GL_SCISSOR_TEST;
-        case GlCap::PolygonOffsetFill: return GL_POLYGON_OFFSET_FILL;
-        case GlCap::PrimitiveRestart: return GL_PRIMITIVE_RESTART;
-        case GlCap::Dither: return GL_DITHER;
-        case GlCap::Count: break;
+        case GlCap::CullFace:
+            return GL_CULL_FACE;
+        case GlCap::DepthClamp:
+            return GL_DEPTH_CLAMP;
+        case GlCap::DepthTest:
+            return GL_DEPTH_TEST;
+        case GlCap::StencilTest:
+            return GL_STENCIL_TEST;
+        case GlCap::ScissorTest:
+            return GL_SCISSOR_TEST;
+        case GlCap::PolygonOffsetFill:
+            return GL_POLYGON_OFFSET_FILL;
+        case GlCap::PrimitiveRestart:
+            return GL_PRIMITIVE_RESTART;
+        case GlCap::Dither:
+            return GL_DITHER;
+        case GlCap::Count:
+            break;
     }
     return 0;
 }
@@ -65,9 +74,7 @@ void SetColorMask(GlCounters* counters, int target, bool red, bool green, bool b
     GL_CALL(counters, glColorMaski(target, red, green, blue, alpha));
 }
 
-void PrimitiveRestartIndex(GlCounters* counters, GLuint index) {
-    GL_CALL(counters, glPrimitiveRestartIndex(index));
-}
+void PrimitiveRestartIndex(GlCounters* counters, GLuint index) { GL_CALL(counters, glPrimitiveRestartIndex(index)); }
 
 void DrawToNoColor(GlCounters* counters) { GL_CALL(counters, glDrawBuffer(GL_NONE)); }
 
@@ -88,10 +95,14 @@ GLenum FirstBufferTarget(bool) { return GL_COPY_WRITE_BUFFER; }
 
 GLenum AddressMode(SamplerAddress address) {
     switch (address) {
-        case SamplerAddress::Wrap: return GL_REPEAT;
-        case SamplerAddress::Mirror: return GL_MIRRORED_REPEAT;
-        case SamplerAddress::Clamp: return GL_CLAMP_TO_EDGE;
-        case SamplerAddress::Border: return GL_CLAMP_TO_BORDER;
+        case SamplerAddress::Wrap:
+            return GL_REPEAT;
+        case SamplerAddress::Mirror:
+            return GL_MIRRORED_REPEAT;
+        case SamplerAddress::Clamp:
+            return GL_CLAMP_TO_EDGE;
+        case SamplerAddress::Border:
+            return GL_CLAMP_TO_BORDER;
         case SamplerAddress::MirrorOnce:
             return epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge")
                        ? GL_MIRROR_CLAMP_TO_EDGE

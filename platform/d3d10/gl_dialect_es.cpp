@@ -75,21 +75,29 @@ void SetUpContext(GlCounters*) {
 
 GLenum CapEnum(GlCap cap) {
     switch (cap) {
-        case GlCap::CullFace: return GL_CULL_FACE;
+        case GlCap::CullFace:
+            return GL_CULL_FACE;
         case GlCap::DepthClamp: {
             static bool noted = false;
             if (!Offered().depthClamp) NoteOnce(&noted, "has no EXT_depth_clamp: depth clipping stays on");
             return Offered().depthClamp ? GL_DEPTH_CLAMP_EXT : 0;
         }
-        case GlCap::DepthTest: return GL_DEPTH_TEST;
-        case GlCap::StencilTest: return GL_STENCIL_TEST;
-        case GlCap::ScissorTest: return GL_SCISSOR_TEST;
-        case GlCap::PolygonOffsetFill: return GL_POLYGON_OFFSET_FILL;
+        case GlCap::DepthTest:
+            return GL_DEPTH_TEST;
+        case GlCap::StencilTest:
+            return GL_STENCIL_TEST;
+        case GlCap::ScissorTest:
+            return GL_SCISSOR_TEST;
+        case GlCap::PolygonOffsetFill:
+            return GL_POLYGON_OFFSET_FILL;
         // Restart at the all-ones index of the index type, as D3D10's strips do;
         // WebGL always restarts there and has no switch for it.
-        case GlCap::PrimitiveRestart: return IsWebGl() ? 0 : GL_PRIMITIVE_RESTART_FIXED_INDEX;
-        case GlCap::Dither: return GL_DITHER;
-        case GlCap::Count: break;
+        case GlCap::PrimitiveRestart:
+            return IsWebGl() ? 0 : GL_PRIMITIVE_RESTART_FIXED_INDEX;
+        case GlCap::Dither:
+            return GL_DITHER;
+        case GlCap::Count:
+            break;
     }
     return 0;
 }
@@ -127,8 +135,7 @@ void DrawToNoColor(GlCounters* counters) {
 
 bool DrawsWithBaseVertex() { return false; }
 
-void DrawElementsBaseVertex(GlCounters* counters, GLenum mode, GLsizei count, GLenum type, const void* offset,
-                            GLint) {
+void DrawElementsBaseVertex(GlCounters* counters, GLenum mode, GLsizei count, GLenum type, const void* offset, GLint) {
     GL_CALL(counters, glDrawElements(mode, count, type, offset));
 }
 
@@ -142,15 +149,19 @@ GLenum FirstBufferTarget(bool indexBuffer) { return indexBuffer ? GL_ELEMENT_ARR
 
 GLenum AddressMode(SamplerAddress address) {
     switch (address) {
-        case SamplerAddress::Wrap: return GL_REPEAT;
-        case SamplerAddress::Mirror: return GL_MIRRORED_REPEAT;
-        case SamplerAddress::Clamp: return GL_CLAMP_TO_EDGE;
+        case SamplerAddress::Wrap:
+            return GL_REPEAT;
+        case SamplerAddress::Mirror:
+            return GL_MIRRORED_REPEAT;
+        case SamplerAddress::Clamp:
+            return GL_CLAMP_TO_EDGE;
         case SamplerAddress::Border: {
             static bool noted = false;
             if (!Offered().borderClamp) NoteOnce(&noted, "has no border colours: edge clamping instead");
             return Offered().borderClamp ? GL_CLAMP_TO_BORDER_EXT : GL_CLAMP_TO_EDGE;
         }
-        case SamplerAddress::MirrorOnce: return Offered().mirrorClamp ? GL_MIRROR_CLAMP_TO_EDGE_EXT : GL_MIRRORED_REPEAT;
+        case SamplerAddress::MirrorOnce:
+            return Offered().mirrorClamp ? GL_MIRROR_CLAMP_TO_EDGE_EXT : GL_MIRRORED_REPEAT;
     }
     return GL_REPEAT;
 }

@@ -43,7 +43,17 @@ private:
     bool known_ = false;
 };
 
-enum class GlCap { CullFace, DepthClamp, DepthTest, StencilTest, ScissorTest, PolygonOffsetFill, PrimitiveRestart, Dither, Count };
+enum class GlCap {
+    CullFace,
+    DepthClamp,
+    DepthTest,
+    StencilTest,
+    ScissorTest,
+    PolygonOffsetFill,
+    PrimitiveRestart,
+    Dither,
+    Count
+};
 
 class GlStateCache {
 public:

@@ -9,32 +9,50 @@ namespace {
 
 GLenum GlBlendFactor(D3D10_BLEND blend) {
     switch (blend) {
-    case D3D10_BLEND_ZERO: return GL_ZERO;
-    case D3D10_BLEND_ONE: return GL_ONE;
-    case D3D10_BLEND_SRC_COLOR: return GL_SRC_COLOR;
-    case D3D10_BLEND_INV_SRC_COLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case D3D10_BLEND_SRC_ALPHA: return GL_SRC_ALPHA;
-    case D3D10_BLEND_INV_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case D3D10_BLEND_DEST_ALPHA: return GL_DST_ALPHA;
-    case D3D10_BLEND_INV_DEST_ALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3D10_BLEND_DEST_COLOR: return GL_DST_COLOR;
-    case D3D10_BLEND_INV_DEST_COLOR: return GL_ONE_MINUS_DST_COLOR;
-    case D3D10_BLEND_SRC_ALPHA_SAT: return GL_SRC_ALPHA_SATURATE;
-    // In the alpha equation GL's constant colour gives the factor's alpha,
-    // as D3D's blend factor does.
-    case D3D10_BLEND_BLEND_FACTOR: return GL_CONSTANT_COLOR;
-    case D3D10_BLEND_INV_BLEND_FACTOR: return GL_ONE_MINUS_CONSTANT_COLOR;
+        case D3D10_BLEND_ZERO:
+            return GL_ZERO;
+        case D3D10_BLEND_ONE:
+            return GL_ONE;
+        case D3D10_BLEND_SRC_COLOR:
+            return GL_SRC_COLOR;
+        case D3D10_BLEND_INV_SRC_COLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3D10_BLEND_SRC_ALPHA:
+            return GL_SRC_ALPHA;
+        case D3D10_BLEND_INV_SRC_ALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3D10_BLEND_DEST_ALPHA:
+            return GL_DST_ALPHA;
+        case D3D10_BLEND_INV_DEST_ALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3D10_BLEND_DEST_COLOR:
+            return GL_DST_COLOR;
+        case D3D10_BLEND_INV_DEST_COLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3D10_BLEND_SRC_ALPHA_SAT:
+            return GL_SRC_ALPHA_SATURATE;
+        // In the alpha equation GL's constant colour gives the factor's alpha,
+        // as D3D's blend factor does.
+        case D3D10_BLEND_BLEND_FACTOR:
+            return GL_CONSTANT_COLOR;
+        case D3D10_BLEND_INV_BLEND_FACTOR:
+            return GL_ONE_MINUS_CONSTANT_COLOR;
     }
     return GL_ONE;
 }
 
 GLenum GlBlendOp(D3D10_BLEND_OP op) {
     switch (op) {
-    case D3D10_BLEND_OP_ADD: return GL_FUNC_ADD;
-    case D3D10_BLEND_OP_SUBTRACT: return GL_FUNC_SUBTRACT;
-    case D3D10_BLEND_OP_REV_SUBTRACT: return GL_FUNC_REVERSE_SUBTRACT;
-    case D3D10_BLEND_OP_MIN: return GL_MIN;
-    case D3D10_BLEND_OP_MAX: return GL_MAX;
+        case D3D10_BLEND_OP_ADD:
+            return GL_FUNC_ADD;
+        case D3D10_BLEND_OP_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case D3D10_BLEND_OP_REV_SUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case D3D10_BLEND_OP_MIN:
+            return GL_MIN;
+        case D3D10_BLEND_OP_MAX:
+            return GL_MAX;
     }
     return GL_FUNC_ADD;
 }
@@ -80,24 +98,43 @@ GlRasterDesc TranslateRasterizerDesc(const D3D10_RASTERIZER_DESC& desc) {
 
 bool GlVertexFormatOf(DXGI_FORMAT format, GlVertexFormat* out) {
     switch (format) {
-    case DXGI_FORMAT_R32G32B32A32_FLOAT: *out = {4, GL_FLOAT, GL_FALSE, false, 16}; return true;
-    case DXGI_FORMAT_R32G32B32_FLOAT: *out = {3, GL_FLOAT, GL_FALSE, false, 12}; return true;
-    case DXGI_FORMAT_R32G32_FLOAT: *out = {2, GL_FLOAT, GL_FALSE, false, 8}; return true;
-    case DXGI_FORMAT_R32_FLOAT: *out = {1, GL_FLOAT, GL_FALSE, false, 4}; return true;
-    case DXGI_FORMAT_R8G8B8A8_UNORM: *out = {4, GL_UNSIGNED_BYTE, GL_TRUE, false, 4}; return true;
-    case DXGI_FORMAT_R32_UINT: *out = {1, GL_UNSIGNED_INT, GL_FALSE, true, 4}; return true;
-    default: return false;
+        case DXGI_FORMAT_R32G32B32A32_FLOAT:
+            *out = {4, GL_FLOAT, GL_FALSE, false, 16};
+            return true;
+        case DXGI_FORMAT_R32G32B32_FLOAT:
+            *out = {3, GL_FLOAT, GL_FALSE, false, 12};
+            return true;
+        case DXGI_FORMAT_R32G32_FLOAT:
+            *out = {2, GL_FLOAT, GL_FALSE, false, 8};
+            return true;
+        case DXGI_FORMAT_R32_FLOAT:
+            *out = {1, GL_FLOAT, GL_FALSE, false, 4};
+            return true;
+        case DXGI_FORMAT_R8G8B8A8_UNORM:
+            *out = {4, GL_UNSIGNED_BYTE, GL_TRUE, false, 4};
+            return true;
+        case DXGI_FORMAT_R32_UINT:
+            *out = {1, GL_UNSIGNED_INT, GL_FALSE, true, 4};
+            return true;
+        default:
+            return false;
     }
 }
 
 GLenum GlTopology(D3D10_PRIMITIVE_TOPOLOGY topology) {
     switch (topology) {
-    case D3D10_PRIMITIVE_TOPOLOGY_POINTLIST: return GL_POINTS;
-    case D3D10_PRIMITIVE_TOPOLOGY_LINELIST: return GL_LINES;
-    case D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP: return GL_LINE_STRIP;
-    case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST: return GL_TRIANGLES;
-    case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
-    default: return 0;
+        case D3D10_PRIMITIVE_TOPOLOGY_POINTLIST:
+            return GL_POINTS;
+        case D3D10_PRIMITIVE_TOPOLOGY_LINELIST:
+            return GL_LINES;
+        case D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP:
+            return GL_LINE_STRIP;
+        case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST:
+            return GL_TRIANGLES;
+        case D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
+            return GL_TRIANGLE_STRIP;
+        default:
+            return 0;
     }
 }
 
@@ -117,14 +154,22 @@ const GlRasterDesc& DefaultGlRaster() {
 
 GLenum GlCompareFunc(SamplerCompare compare) {
     switch (compare) {
-        case SamplerCompare::Never: return GL_NEVER;
-        case SamplerCompare::Less: return GL_LESS;
-        case SamplerCompare::Equal: return GL_EQUAL;
-        case SamplerCompare::LessEqual: return GL_LEQUAL;
-        case SamplerCompare::Greater: return GL_GREATER;
-        case SamplerCompare::NotEqual: return GL_NOTEQUAL;
-        case SamplerCompare::GreaterEqual: return GL_GEQUAL;
-        case SamplerCompare::Always: return GL_ALWAYS;
+        case SamplerCompare::Never:
+            return GL_NEVER;
+        case SamplerCompare::Less:
+            return GL_LESS;
+        case SamplerCompare::Equal:
+            return GL_EQUAL;
+        case SamplerCompare::LessEqual:
+            return GL_LEQUAL;
+        case SamplerCompare::Greater:
+            return GL_GREATER;
+        case SamplerCompare::NotEqual:
+            return GL_NOTEQUAL;
+        case SamplerCompare::GreaterEqual:
+            return GL_GEQUAL;
+        case SamplerCompare::Always:
+            return GL_ALWAYS;
     }
     return GL_NEVER;
 }

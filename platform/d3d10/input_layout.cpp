@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
-#include "d3d10/gl_translate.h"
 #include "d3d10/gl_bridge.h"
+#include "d3d10/gl_translate.h"
 
 namespace d3d10gl {
 
@@ -29,14 +29,14 @@ HRESULT ResolveInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT elemen
     UINT slotEnd[kVertexSlots] = {};
     for (UINT i = 0; i < elementCount; ++i) {
         const D3D10_INPUT_ELEMENT_DESC& e = elements[i];
-        if (e.SemanticName == nullptr || e.SemanticName[0] == '\0' || e.InputSlot >= kVertexSlots)
-            return E_INVALIDARG;
+        if (e.SemanticName == nullptr || e.SemanticName[0] == '\0' || e.InputSlot >= kVertexSlots) return E_INVALIDARG;
         if (!GlVertexFormatOf(e.Format, &formats[i])) return E_INVALIDARG;
         if (e.InputSlotClass != D3D10_INPUT_PER_VERTEX_DATA && e.InputSlotClass != D3D10_INPUT_PER_INSTANCE_DATA)
             return E_INVALIDARG;
         if (e.InputSlotClass == D3D10_INPUT_PER_VERTEX_DATA && e.InstanceDataStepRate != 0) return E_INVALIDARG;
         for (UINT j = 0; j < i; ++j)
-            if (elements[j].SemanticIndex == e.SemanticIndex && strcasecmp(elements[j].SemanticName, e.SemanticName) == 0)
+            if (elements[j].SemanticIndex == e.SemanticIndex &&
+                strcasecmp(elements[j].SemanticName, e.SemanticName) == 0)
                 return E_INVALIDARG;
         UINT offset = e.AlignedByteOffset == kAppendAlignedElement ? slotEnd[e.InputSlot] : e.AlignedByteOffset;
         if (offset % 4 != 0) return E_INVALIDARG;
@@ -49,7 +49,8 @@ HRESULT ResolveInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT elemen
         if (IsSystemValue(input.semantic)) continue;
         UINT match = elementCount;
         for (UINT i = 0; i < elementCount && match == elementCount; ++i)
-            if (elements[i].SemanticIndex == input.semanticIndex && SameSemantic(elements[i].SemanticName, input.semantic))
+            if (elements[i].SemanticIndex == input.semanticIndex &&
+                SameSemantic(elements[i].SemanticName, input.semantic))
                 match = i;
         if (match == elementCount) return E_INVALIDARG;
         const D3D10_INPUT_ELEMENT_DESC& e = elements[match];
@@ -61,7 +62,9 @@ HRESULT ResolveInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT elemen
         attrib.normalized = formats[match].normalized;
         attrib.integer = formats[match].integer;
         attrib.offset = offsets[match];
-        attrib.divisor = e.InputSlotClass == D3D10_INPUT_PER_INSTANCE_DATA ? (e.InstanceDataStepRate ? e.InstanceDataStepRate : 1) : 0;
+        attrib.divisor = e.InputSlotClass == D3D10_INPUT_PER_INSTANCE_DATA
+                             ? (e.InstanceDataStepRate ? e.InstanceDataStepRate : 1)
+                             : 0;
         if (position != nullptr && e.SemanticIndex == 0 && SameSemantic(e.SemanticName, "POSITION") &&
             attrib.type == GL_FLOAT && !attrib.integer && attrib.components >= 3 && attrib.divisor == 0)
             *position = static_cast<int>(resolved.size());

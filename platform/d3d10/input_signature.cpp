@@ -65,8 +65,8 @@ bool DecodeInputSignature(const void* data, size_t size, std::vector<InputSignat
     std::vector<InputSignatureElement> decoded(count);
     for (auto& element : decoded) {
         uint32_t nameLength = 0;
-        if (!reader.U32(&element.semanticIndex) || !reader.U32(&element.location) ||
-            !reader.U32(&element.components) || !reader.U32(&nameLength))
+        if (!reader.U32(&element.semanticIndex) || !reader.U32(&element.location) || !reader.U32(&element.components) ||
+            !reader.U32(&nameLength))
             return false;
         if (element.components < 1 || element.components > 4 || nameLength == 0) return false;
         if (!reader.Bytes(nameLength, &element.semantic)) return false;

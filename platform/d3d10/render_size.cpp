@@ -41,8 +41,7 @@ RenderSizeText ParseRenderSize(const std::string& text) {
     if (x == std::string::npos) return parsed;
     int width = 0, height = 0;
     const char* begin = text.data();
-    if (!ParseSide(begin, begin + x, &width) || !ParseSide(begin + x + 1, begin + text.size(), &height))
-        return parsed;
+    if (!ParseSide(begin, begin + x, &width) || !ParseSide(begin + x + 1, begin + text.size(), &height)) return parsed;
     // Even sides: the capture's encoder halves them for its colour planes.
     const auto good = [](int side) { return side > 0 && side <= kLargestRenderSide && side % 2 == 0; };
     if (!good(width) || !good(height)) return parsed;

@@ -90,9 +90,9 @@ void SwapChain::FollowWindowSize(GlContext& context) {
     SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
     const int showWidth = static_cast<int>(desc_.BufferDesc.Width);
     const int showHeight = static_cast<int>(desc_.BufferDesc.Height);
-    const RenderScale scale(showWidth, showHeight,
-                            ChooseRenderSize(NativeRenderSize(windowWidth, windowHeight), showWidth, showHeight,
-                                             context.LargestSide()));
+    const RenderScale scale(
+        showWidth, showHeight,
+        ChooseRenderSize(NativeRenderSize(windowWidth, windowHeight), showWidth, showHeight, context.LargestSide()));
     const RenderScale& now = context.renderScale;
     if (scale.Width() == now.Width() && scale.Height() == now.Height()) return;
     // All or none: a target GL has no memory for leaves every one at the old size.
@@ -132,9 +132,9 @@ bool SwapChain::DrawIntoWindow(GlContext& context) {
     int windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(context.Window(), &windowWidth, &windowHeight);
     const PixelRect fit = FitInside(static_cast<int>(desc_.BufferDesc.Width), static_cast<int>(desc_.BufferDesc.Height),
-                                  windowWidth, windowHeight);
-    return filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit,
-                        windowWidth, windowHeight);
+                                    windowWidth, windowHeight);
+    return filter_.Draw(context, backBuffer_->Name(), backBuffer_->GlWidth(), backBuffer_->GlHeight(), fit, windowWidth,
+                        windowHeight);
 }
 
 HRESULT SwapChain::Present(UINT syncInterval, UINT flags) {

@@ -16,8 +16,7 @@ namespace {
 bool Allocate(GlCounters* counters, GLint level, GLint format, GLsizei width, GLsizei height, GLenum layout,
               GLenum type, const void* pixels, GLsizei slices = 0) {
     // Errors of earlier calls are not this one's (a lost context would repeat its own).
-    for (int stale = 0; stale < 8 && glGetError() != GL_NO_ERROR; ++stale) {
-    }
+    for (int stale = 0; stale < 8 && glGetError() != GL_NO_ERROR; ++stale) {}
     if (slices == 0)
         glTexImage2D(GL_TEXTURE_2D, level, format, width, height, 0, layout, type, pixels);
     else
@@ -34,9 +33,12 @@ struct GlFormat {
 
 GlFormat GlFormatOf(DXGI_FORMAT format) {
     switch (format) {
-    case DXGI_FORMAT_D24_UNORM_S8_UINT: return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
-    case DXGI_FORMAT_D32_FLOAT: return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT};
-    default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+        case DXGI_FORMAT_D24_UNORM_S8_UINT:
+            return {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8};
+        case DXGI_FORMAT_D32_FLOAT:
+            return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT};
+        default:
+            return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
     }
 }
 
@@ -99,7 +101,9 @@ HRESULT Texture2D::Create(const std::shared_ptr<GlContext>& context, const D3D10
         // Depth, and arrays: storage only, level by level.
         const bool depth = format.layout != GL_RGBA;
         GL_CALL(counters, glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                                          depth ? GL_NEAREST : levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+                                          depth        ? GL_NEAREST
+                                          : levels > 1 ? GL_LINEAR_MIPMAP_LINEAR
+                                                       : GL_LINEAR));
         GL_CALL(counters, glTexParameteri(target, GL_TEXTURE_MAG_FILTER, depth ? GL_NEAREST : GL_LINEAR));
         for (UINT level = 0; level < levels && allocated; ++level)
             allocated = Allocate(counters, static_cast<GLint>(level), format.internal, made->GlWidth(level),
@@ -134,10 +138,10 @@ bool Texture2D::FollowRenderSize(int glWidth, int glHeight) {
     GlCounters* counters = &context_->counters;
     context_->cache.BindTextureForUpload(name_);
     const bool depth = desc_.Format == DXGI_FORMAT_D24_UNORM_S8_UINT;
-    const bool allocated =
-        depth ? Allocate(counters, 0, GL_DEPTH24_STENCIL8, glWidth, glHeight, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
-                         nullptr)
-              : Allocate(counters, 0, GL_RGBA8, glWidth, glHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const bool allocated = depth
+                               ? Allocate(counters, 0, GL_DEPTH24_STENCIL8, glWidth, glHeight, GL_DEPTH_STENCIL,
+                                          GL_UNSIGNED_INT_24_8, nullptr)
+                               : Allocate(counters, 0, GL_RGBA8, glWidth, glHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     if (!allocated) {
         // Back to the sides it had, so that it stays whole.
         if (depth)

@@ -33,8 +33,8 @@ VertexArrayCache::Entry* VertexArrayCache::Bind(GlStateCache& cache, uint64_t la
             GL_CALL(counters, glVertexAttribIPointer(attrib.location, attrib.components, attrib.type,
                                                      static_cast<GLsizei>(slot.stride), offset));
         else
-            GL_CALL(counters, glVertexAttribPointer(attrib.location, attrib.components, attrib.type,
-                                                    attrib.normalized, static_cast<GLsizei>(slot.stride), offset));
+            GL_CALL(counters, glVertexAttribPointer(attrib.location, attrib.components, attrib.type, attrib.normalized,
+                                                    static_cast<GLsizei>(slot.stride), offset));
         // D3D stride 0 reads the same vertex every time; GL would pack tightly.
         UINT divisor = attrib.divisor != 0 ? attrib.divisor : (slot.stride == 0 ? 1 : 0);
         if (divisor != 0) GL_CALL(counters, glVertexAttribDivisor(attrib.location, divisor));

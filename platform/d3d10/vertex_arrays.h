@@ -40,8 +40,8 @@ public:
     };
 
     // The VAO for this combination, bound. layoutSerial 0 is "no layout".
-    Entry* Bind(GlStateCache& cache, uint64_t layoutSerial, const std::vector<VertexAttrib>& attribs,
-                uint32_t slotMask, const VertexSlot* slots);
+    Entry* Bind(GlStateCache& cache, uint64_t layoutSerial, const std::vector<VertexAttrib>& attribs, uint32_t slotMask,
+                const VertexSlot* slots);
     void BindElementBuffer(GlStateCache& cache, Entry* entry, GLuint buffer);
 
     // A layout or buffer is gone: VAOs made with it are deleted.

@@ -114,15 +114,14 @@ bool WriteAll(int fd, const std::string& data) {
     }
     // Length first: the caller takes a whole answer without waiting for this exit.
     const uint64_t length = output.size();
-    const bool written = WriteAll(out, std::string(reinterpret_cast<const char*>(&length), sizeof length)) &&
-                         WriteAll(out, output);
+    const bool written =
+        WriteAll(out, std::string(reinterpret_cast<const char*>(&length), sizeof length)) && WriteAll(out, output);
     _exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 void WaitFor(pid_t pid) {
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 // A child that answered still unmaps all it inherited, which costs more than

@@ -24,9 +24,7 @@ constexpr size_t kMaxImageFileBytes = 64u << 20;
 // writes a DEFAULT texture after creation (no UpdateSubresource, CopyResource
 // or Map of textures), so only DYNAMIC and STAGING ones, which the CPU writes,
 // need their own.
-bool SharesContent(D3D10_USAGE usage) {
-    return usage == D3D10_USAGE_DEFAULT || usage == D3D10_USAGE_IMMUTABLE;
-}
+bool SharesContent(D3D10_USAGE usage) { return usage == D3D10_USAGE_DEFAULT || usage == D3D10_USAGE_IMMUTABLE; }
 
 // The show does not look at what a texture load returns: a user at a terminal
 // learns once per file why a surface is black. A null view samples as black,
@@ -46,18 +44,25 @@ HRESULT ViewOf(ID3D10Device* device, ID3D10Texture2D* texture, ID3D10ShaderResou
     return hr;
 }
 
-HRESULT CreateView(ID3D10Device* device, LPCWSTR fileName, D3DX10_IMAGE_LOAD_INFO* loadInfo,
-                   ID3DX10ThreadPump* pump, ID3D10ShaderResourceView** view) {
+HRESULT CreateView(ID3D10Device* device, LPCWSTR fileName, D3DX10_IMAGE_LOAD_INFO* loadInfo, ID3DX10ThreadPump* pump,
+                   ID3D10ShaderResourceView** view) {
     if (!device || !fileName || !view) return E_INVALIDARG;
     if (loadInfo || pump) return E_NOTIMPL;
 
     const std::string name = d3dx10::FileNameUtf8(fileName);
     platform::DataFile file = platform::DataFile::Open(name, kMaxImageFileBytes);
     switch (file.status()) {
-        case platform::DataFileStatus::Ok: break;
-        case platform::DataFileStatus::NotFound: WarnOnce(name, file.why()); return D3D10_ERROR_FILE_NOT_FOUND;
-        case platform::DataFileStatus::TooLarge: WarnOnce(name, file.why()); return D3DX10_ERR_INVALID_DATA;
-        case platform::DataFileStatus::Unreadable: WarnOnce(name, file.why()); return E_FAIL;
+        case platform::DataFileStatus::Ok:
+            break;
+        case platform::DataFileStatus::NotFound:
+            WarnOnce(name, file.why());
+            return D3D10_ERROR_FILE_NOT_FOUND;
+        case platform::DataFileStatus::TooLarge:
+            WarnOnce(name, file.why());
+            return D3DX10_ERR_INVALID_DATA;
+        case platform::DataFileStatus::Unreadable:
+            WarnOnce(name, file.why());
+            return E_FAIL;
     }
     // A file seen before is known by its identity, without reading it again.
     // Each view is still its own object with its own lifetime.
@@ -92,8 +97,7 @@ HRESULT CreateView(ID3D10Device* device, LPCWSTR fileName, D3DX10_IMAGE_LOAD_INF
         }
     }
     std::vector<D3D10_SUBRESOURCE_DATA> initial;
-    for (const auto& level : *levels)
-        initial.push_back({level.pixels.data(), static_cast<UINT>(level.width) * 4u, 0});
+    for (const auto& level : *levels) initial.push_back({level.pixels.data(), static_cast<UINT>(level.width) * 4u, 0});
 
     D3D10_TEXTURE2D_DESC desc{};
     desc.Width = static_cast<UINT>((*levels)[0].width);

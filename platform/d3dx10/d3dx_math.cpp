@@ -33,15 +33,12 @@ D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out) {
     return out;
 }
 
-D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
-                               const D3DXVECTOR3* up) {
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at, const D3DXVECTOR3* up) {
     const D3DXVECTOR3 z = Normalize(Subtract(*at, *eye));
     const D3DXVECTOR3 x = Normalize(Cross(*up, z));
     const D3DXVECTOR3 y = Cross(z, x);
-    SetRows(out, {x.x, y.x, z.x, 0.0f,
-                  x.y, y.y, z.y, 0.0f,
-                  x.z, y.z, z.z, 0.0f,
-                  -Dot(x, *eye), -Dot(y, *eye), -Dot(z, *eye), 1.0f});
+    SetRows(out, {x.x, y.x, z.x, 0.0f, x.y, y.y, z.y, 0.0f, x.z, y.z, z.z, 0.0f, -Dot(x, *eye), -Dot(y, *eye),
+                  -Dot(z, *eye), 1.0f});
     return out;
 }
 
@@ -50,10 +47,8 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, FLOAT fovY, FLOAT aspect
     // (glibc's tanf gives these; musl's, in the browser build, is an ulp off).
     const FLOAT yScale = 1.0f / static_cast<FLOAT>(std::tan(static_cast<double>(fovY / 2.0f)));
     const FLOAT xScale = yScale / aspect;
-    SetRows(out, {xScale, 0.0f, 0.0f, 0.0f,
-                  0.0f, yScale, 0.0f, 0.0f,
-                  0.0f, 0.0f, zf / (zf - zn), 1.0f,
-                  0.0f, 0.0f, -zn * zf / (zf - zn), 0.0f});
+    SetRows(out, {xScale, 0.0f, 0.0f, 0.0f, 0.0f, yScale, 0.0f, 0.0f, 0.0f, 0.0f, zf / (zf - zn), 1.0f, 0.0f, 0.0f,
+                  -zn * zf / (zf - zn), 0.0f});
     return out;
 }
 

@@ -23,8 +23,7 @@ HRESULT EffectPass::Apply(UINT) {
     return S_OK;
 }
 
-EffectTechnique::EffectTechnique(Effect* effect, const TechniqueProgram* program)
-    : effect_(effect), program_(program) {
+EffectTechnique::EffectTechnique(Effect* effect, const TechniqueProgram* program) : effect_(effect), program_(program) {
     for (const auto& pass : program->passes) passes_.push_back(std::make_unique<EffectPass>(effect, &pass));
 }
 

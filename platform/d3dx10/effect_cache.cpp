@@ -30,8 +30,7 @@ std::map<Key, std::weak_ptr<SharedEffect>>& Cache() {
 }  // namespace
 
 std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& fileName,
-                                                      const std::string& text,
-                                                      unsigned hlslFlags, unsigned fxFlags,
+                                                      const std::string& text, unsigned hlslFlags, unsigned fxFlags,
                                                       std::vector<FxMessage>* errors) {
     std::lock_guard<std::mutex> lock(CacheMutex());
     auto& cache = Cache();

@@ -17,8 +17,7 @@ namespace d3dx10 {
 // build time), then linked here. Null with `errors` set when it does not
 // compile, the compiler dies or there is no compiled form.
 std::shared_ptr<SharedEffect> FindOrBuildSharedEffect(ID3D10Device* device, const std::string& fileName,
-                                                      const std::string& text,
-                                                      unsigned hlslFlags, unsigned fxFlags,
+                                                      const std::string& text, unsigned hlslFlags, unsigned fxFlags,
                                                       std::vector<FxMessage>* errors);
 
 // Compiled effects alive now (tests and benchmarks).

@@ -7,11 +7,16 @@ namespace {
 
 d3d10gl::SamplerAddress AddressMode(TextureAddress address) {
     switch (address) {
-        case TextureAddress::Wrap: return d3d10gl::SamplerAddress::Wrap;
-        case TextureAddress::Mirror: return d3d10gl::SamplerAddress::Mirror;
-        case TextureAddress::Clamp: return d3d10gl::SamplerAddress::Clamp;
-        case TextureAddress::Border: return d3d10gl::SamplerAddress::Border;
-        case TextureAddress::MirrorOnce: return d3d10gl::SamplerAddress::MirrorOnce;
+        case TextureAddress::Wrap:
+            return d3d10gl::SamplerAddress::Wrap;
+        case TextureAddress::Mirror:
+            return d3d10gl::SamplerAddress::Mirror;
+        case TextureAddress::Clamp:
+            return d3d10gl::SamplerAddress::Clamp;
+        case TextureAddress::Border:
+            return d3d10gl::SamplerAddress::Border;
+        case TextureAddress::MirrorOnce:
+            return d3d10gl::SamplerAddress::MirrorOnce;
     }
     return d3d10gl::SamplerAddress::Wrap;
 }
@@ -52,7 +57,8 @@ std::vector<SamplerPair> PassSamplers(const EffectPassSource& pass) {
     std::vector<SamplerPair> pairs;
     for (const StageGlsl* stage : {&pass.vertex, &pass.pixel})
         for (const auto& pair : stage->samplers)
-            if (std::none_of(pairs.begin(), pairs.end(), [&](const SamplerPair& p) { return p.glslName == pair.glslName; }))
+            if (std::none_of(pairs.begin(), pairs.end(),
+                             [&](const SamplerPair& p) { return p.glslName == pair.glslName; }))
                 pairs.push_back(pair);
     return pairs;
 }
@@ -105,11 +111,13 @@ bool SharedEffect::Link(std::vector<FxMessage>* errors) {
                 request.pixelGlsl = pass.pixel.glsl.c_str();
                 for (const StageGlsl* stage : {&pass.vertex, &pass.pixel})
                     for (const auto& block : stage->blocks) {
-                        const auto at = std::find_if(source_.blocks.begin(), source_.blocks.end(),
-                                                     [&](const EffectBlockInfo& b) { return b.hlslName == block.hlslName; });
+                        const auto at =
+                            std::find_if(source_.blocks.begin(), source_.blocks.end(),
+                                         [&](const EffectBlockInfo& b) { return b.hlslName == block.hlslName; });
                         request.blocks.emplace_back(block.name, static_cast<uint32_t>(at - source_.blocks.begin()));
                     }
-                for (uint32_t unit = 0; unit < pairs.size(); ++unit) request.samplers.emplace_back(pairs[unit].glslName, unit);
+                for (uint32_t unit = 0; unit < pairs.size(); ++unit)
+                    request.samplers.emplace_back(pairs[unit].glslName, unit);
                 for (const auto& input : pass.vertex.inputs) request.attributes.push_back(input.glslName);
                 request.alphaToCoverageUniform = kAlphaToCoverageUniform;
                 d3d10gl::ProgramBuild build;
@@ -122,7 +130,8 @@ bool SharedEffect::Link(std::vector<FxMessage>* errors) {
                     return false;
                 }
                 for (size_t i = 0; i < inputs.size() && i < build.attributeLocations.size(); ++i)
-                    if (build.attributeLocations[i] >= 0) inputs[i].location = static_cast<uint32_t>(build.attributeLocations[i]);
+                    if (build.attributeLocations[i] >= 0)
+                        inputs[i].location = static_cast<uint32_t>(build.attributeLocations[i]);
             }
             p.inputSignature = d3d10gl::EncodeInputSignature(inputs);
             t.passes.push_back(std::move(p));

@@ -14,9 +14,9 @@ namespace d3dx10 {
 
 struct PassProgram {
     std::string name;
-    d3d10gl::ProgramBinding binding;    // program 0 on a device without GL
+    d3d10gl::ProgramBinding binding;  // program 0 on a device without GL
     std::vector<uint8_t> inputSignature;
-    std::vector<uint32_t> blocks;       // binding point = block index
+    std::vector<uint32_t> blocks;  // binding point = block index
     struct Unit {
         uint32_t unit;
         uint32_t textureSlot;

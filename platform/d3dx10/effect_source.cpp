@@ -15,7 +15,9 @@ namespace {
 class SourceCompiler {
 public:
     SourceCompiler(unsigned hlslFlags, GlslTarget target, EffectSource* out, std::vector<FxMessage>* errors)
-        : rowMajor_((hlslFlags & D3D10_SHADER_PACK_MATRIX_ROW_MAJOR) != 0), target_(target), out_(out),
+        : rowMajor_((hlslFlags & D3D10_SHADER_PACK_MATRIX_ROW_MAJOR) != 0),
+          target_(target),
+          out_(out),
           errors_(errors) {}
 
     bool Run(const std::string& text) {
@@ -153,8 +155,8 @@ private:
 
 }  // namespace
 
-bool CompileEffectSource(const std::string& text, unsigned hlslFlags, EffectSource* out,
-                         std::vector<FxMessage>* errors, GlslTarget target) {
+bool CompileEffectSource(const std::string& text, unsigned hlslFlags, EffectSource* out, std::vector<FxMessage>* errors,
+                         GlslTarget target) {
     *out = EffectSource{};
     errors->clear();
     try {

@@ -26,18 +26,30 @@ static_assert(sizeof(EffectSource) == 120);
 constexpr uint32_t kMagic = 0x31584645;  // "EFX1"
 
 // Each type's fields are listed once, in Visit; Writer and Reader walk them.
-template <typename IO> void Visit(IO& io, FxMessage& m);
-template <typename IO> void Visit(IO& io, UniformMember& m);
-template <typename IO> void Visit(IO& io, UniformBlock& b);
-template <typename IO> void Visit(IO& io, SamplerPair& p);
-template <typename IO> void Visit(IO& io, VertexInput& i);
-template <typename IO> void Visit(IO& io, StageGlsl& s);
-template <typename IO> void Visit(IO& io, FxSamplerState& s);
-template <typename IO> void Visit(IO& io, EffectPassSource& p);
-template <typename IO> void Visit(IO& io, EffectTechniqueSource& t);
-template <typename IO> void Visit(IO& io, EffectBlockInfo& b);
-template <typename IO> void Visit(IO& io, EffectVariableInfo& v);
-template <typename IO> void Visit(IO& io, EffectSource& e);
+template <typename IO>
+void Visit(IO& io, FxMessage& m);
+template <typename IO>
+void Visit(IO& io, UniformMember& m);
+template <typename IO>
+void Visit(IO& io, UniformBlock& b);
+template <typename IO>
+void Visit(IO& io, SamplerPair& p);
+template <typename IO>
+void Visit(IO& io, VertexInput& i);
+template <typename IO>
+void Visit(IO& io, StageGlsl& s);
+template <typename IO>
+void Visit(IO& io, FxSamplerState& s);
+template <typename IO>
+void Visit(IO& io, EffectPassSource& p);
+template <typename IO>
+void Visit(IO& io, EffectTechniqueSource& t);
+template <typename IO>
+void Visit(IO& io, EffectBlockInfo& b);
+template <typename IO>
+void Visit(IO& io, EffectVariableInfo& v);
+template <typename IO>
+void Visit(IO& io, EffectSource& e);
 
 class Writer {
 public:
@@ -258,8 +270,7 @@ std::string EncodeCompiledEffect(bool ok, const EffectSource& source, const std:
     return w.Take();
 }
 
-bool DecodeCompiledEffect(const std::string& bytes, bool* ok, EffectSource* source,
-                          std::vector<FxMessage>* messages) {
+bool DecodeCompiledEffect(const std::string& bytes, bool* ok, EffectSource* source, std::vector<FxMessage>* messages) {
     Reader r(bytes);
     *source = EffectSource{};
     messages->clear();

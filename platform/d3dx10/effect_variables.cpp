@@ -96,7 +96,8 @@ ID3D10EffectPass* InvalidPass() {
 }
 
 bool MatrixVariable::ElementOffset(uint32_t row, uint32_t column, size_t* offset) const {
-    *offset = size_t{info_.member.offset} + size_t{row} * info_.member.rowStep + size_t{column} * info_.member.columnStep;
+    *offset =
+        size_t{info_.member.offset} + size_t{row} * info_.member.rowStep + size_t{column} * info_.member.columnStep;
     return *offset + sizeof(float) <= values_->blocks[info_.block].size();
 }
 

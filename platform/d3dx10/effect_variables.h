@@ -15,7 +15,7 @@ namespace d3dx10 {
 // and the bound textures.
 struct EffectValues {
     std::vector<std::vector<uint8_t>> blocks;
-    std::vector<bool> dirty;  // block changed since it was last uploaded
+    std::vector<bool> dirty;                          // block changed since it was last uploaded
     std::vector<ID3D10ShaderResourceView*> textures;  // one reference each
 };
 

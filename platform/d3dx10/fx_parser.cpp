@@ -86,7 +86,8 @@ private:
         return Next();
     }
     FxToken ExpectIdentifier(const char* what) {
-        if (Peek().kind != FxToken::Identifier) Fail(Peek(), std::string("expected ") + what + " before " + Shown(Peek()));
+        if (Peek().kind != FxToken::Identifier)
+            Fail(Peek(), std::string("expected ") + what + " before " + Shown(Peek()));
         return Next();
     }
     bool Accept(const char* text) {

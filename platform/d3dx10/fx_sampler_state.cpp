@@ -62,12 +62,18 @@ bool ParseFilter(const std::string& value, FxSamplerState* state) {
 
 bool ParseAddress(const std::string& value, TextureAddress* out) {
     const std::string name = Upper(value);
-    if (name == "WRAP") *out = TextureAddress::Wrap;
-    else if (name == "MIRROR") *out = TextureAddress::Mirror;
-    else if (name == "CLAMP") *out = TextureAddress::Clamp;
-    else if (name == "BORDER") *out = TextureAddress::Border;
-    else if (name == "MIRROR_ONCE") *out = TextureAddress::MirrorOnce;
-    else return false;
+    if (name == "WRAP")
+        *out = TextureAddress::Wrap;
+    else if (name == "MIRROR")
+        *out = TextureAddress::Mirror;
+    else if (name == "CLAMP")
+        *out = TextureAddress::Clamp;
+    else if (name == "BORDER")
+        *out = TextureAddress::Border;
+    else if (name == "MIRROR_ONCE")
+        *out = TextureAddress::MirrorOnce;
+    else
+        return false;
     return true;
 }
 
@@ -109,8 +115,8 @@ bool SetSamplerField(FxSamplerState* state, const std::string& key, const std::v
     } else if (field == "BORDERCOLOR") {
         ok = ParseColor(value, state->borderColor);
     } else if (field == "COMPARISONFUNC") {
-        static const char* funcs[] = {"NEVER", "LESS", "EQUAL", "LESS_EQUAL", "GREATER", "NOT_EQUAL",
-                                      "GREATER_EQUAL", "ALWAYS"};
+        static const char* funcs[] = {"NEVER",   "LESS",      "EQUAL",         "LESS_EQUAL",
+                                      "GREATER", "NOT_EQUAL", "GREATER_EQUAL", "ALWAYS"};
         for (const char* f : funcs) ok = ok || Upper(single) == f;
         if (ok) state->comparisonFunc = Upper(single);
     } else {

@@ -16,8 +16,8 @@ struct FxToken {
     std::string_view text;  // into the source
     size_t offset = 0;      // byte offset of the first character
     size_t length = 0;
-    int line = 1;           // 1-based
-    int column = 1;         // 1-based
+    int line = 1;    // 1-based
+    int column = 1;  // 1-based
 };
 
 class FxLexer {

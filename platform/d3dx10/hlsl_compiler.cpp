@@ -69,7 +69,8 @@ FxMessage PlaceOf(const std::string& source, const std::string& name) {
     auto isWord = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
     if (name.empty() || !std::all_of(name.begin(), name.end(), isWord)) return {};
     for (size_t at = source.find(name); at != std::string::npos; at = source.find(name, at + 1)) {
-        if ((at > 0 && isWord(source[at - 1])) || (at + name.size() < source.size() && isWord(source[at + name.size()])))
+        if ((at > 0 && isWord(source[at - 1])) ||
+            (at + name.size() < source.size() && isWord(source[at + name.size()])))
             continue;
         const size_t lineStart = source.rfind('\n', at);
         FxMessage place;

@@ -136,8 +136,7 @@ HlslFunctionIndex::HlslFunctionIndex(const std::string& text) : source_(WithoutT
             ++curly;
         } else if (Is(t, "}")) {
             curly = std::max(0, curly - 1);
-            if (curly == 0 && round == 0 && square == 0 && (isFunction || EndsAtBrace(first)))
-                finish(t.offset + 1);
+            if (curly == 0 && round == 0 && square == 0 && (isFunction || EndsAtBrace(first))) finish(t.offset + 1);
         } else if (Is(t, "=") && top) {
             sawEquals = true;
         } else if (Is(t, ";") && top) {

@@ -26,7 +26,7 @@ public:
 private:
     struct Function {
         std::string name;
-        size_t begin = 0, end = 0;    // the whole definition, attributes to closing brace
+        size_t begin = 0, end = 0;      // the whole definition, attributes to closing brace
         std::vector<std::string> uses;  // identifiers in it
         bool removable = true;          // false when a preprocessor line falls inside
         size_t lineBreaks = 0;          // in [begin, end)

@@ -40,13 +40,18 @@ std::string Duration(unsigned milliseconds) {
 std::string DescribeChildFailure(const ChildOutcome& outcome, const ChildLimits& limits) {
     const std::string compiler = "the HLSL compiler ";
     switch (outcome.kind) {
-        case ChildOutcome::Answered: return compiler + "gave a damaged answer";
-        case ChildOutcome::Crashed: return compiler + "crashed (signal " + std::to_string(outcome.signal) + ")";
-        case ChildOutcome::Exited: return compiler + "failed (exit code " + std::to_string(outcome.exitCode) + ")";
-        case ChildOutcome::TimedOut: return compiler + "took longer than " + Duration(limits.wallMilliseconds);
+        case ChildOutcome::Answered:
+            return compiler + "gave a damaged answer";
+        case ChildOutcome::Crashed:
+            return compiler + "crashed (signal " + std::to_string(outcome.signal) + ")";
+        case ChildOutcome::Exited:
+            return compiler + "failed (exit code " + std::to_string(outcome.exitCode) + ")";
+        case ChildOutcome::TimedOut:
+            return compiler + "took longer than " + Duration(limits.wallMilliseconds);
         case ChildOutcome::OutOfCpu:
             return compiler + "used more than " + std::to_string(limits.cpuSeconds) + " s of processor time";
-        case ChildOutcome::NotStarted: break;
+        case ChildOutcome::NotStarted:
+            break;
     }
     return "cannot start the HLSL compiler: " + outcome.error;
 }

@@ -31,8 +31,7 @@ bool HasAdobeMarker(const uint8_t* data, size_t size) {
         if (marker == 0xDA || marker == 0xD9) return false;  // the image data starts
         const size_t length = static_cast<size_t>(data[at + 2]) << 8 | data[at + 3];
         if (length < 2) return false;
-        if (marker == 0xEE && length >= 7 && at + 9 <= size && std::memcmp(data + at + 4, "Adobe", 5) == 0)
-            return true;
+        if (marker == 0xEE && length >= 7 && at + 9 <= size && std::memcmp(data + at + 4, "Adobe", 5) == 0) return true;
         at += 2 + length;
     }
     return false;

@@ -35,8 +35,13 @@ enum : uint32_t {
     OpDecorate = 71,
     OpMemberDecorate = 72,
 };
-enum : uint32_t { DecorationBlock = 2, DecorationRowMajor = 4, DecorationArrayStride = 6, DecorationMatrixStride = 7,
-                  DecorationOffset = 35 };
+enum : uint32_t {
+    DecorationBlock = 2,
+    DecorationRowMajor = 4,
+    DecorationArrayStride = 6,
+    DecorationMatrixStride = 7,
+    DecorationOffset = 35
+};
 constexpr uint32_t kFragmentModel = 4;
 enum : uint32_t { StorageUniformConstant = 0, StorageUniform = 2, StoragePrivate = 6, StorageFunction = 7 };
 
@@ -74,14 +79,17 @@ public:
         const Type* t = Find(id);
         if (!t || depth > 64) return 1;
         switch (t->op) {
-            case OpTypeMatrix: return t->operands.size() > 1 ? t->operands[1] : 1;
-            case OpTypeArray: return Mul(Length(*t), Registers(t->operands[0], depth + 1));
+            case OpTypeMatrix:
+                return t->operands.size() > 1 ? t->operands[1] : 1;
+            case OpTypeArray:
+                return Mul(Length(*t), Registers(t->operands[0], depth + 1));
             case OpTypeStruct: {
                 uint64_t sum = 0;
                 for (uint32_t member : t->operands) sum = Add(sum, Registers(member, depth + 1));
                 return sum;
             }
-            default: return 1;
+            default:
+                return 1;
         }
     }
 
@@ -100,10 +108,13 @@ public:
         const Type* t = Find(id);
         if (!t || depth > 64) return 0;
         switch (t->op) {
-            case OpTypeBool: return 4;
+            case OpTypeBool:
+                return 4;
             case OpTypeInt:
-            case OpTypeFloat: return t->operands.empty() ? 4 : t->operands[0] / 8;
-            case OpTypeVector: return Mul(t->operands.size() > 1 ? t->operands[1] : 1, Bytes(t->operands[0], {}, depth + 1));
+            case OpTypeFloat:
+                return t->operands.empty() ? 4 : t->operands[0] / 8;
+            case OpTypeVector:
+                return Mul(t->operands.size() > 1 ? t->operands[1] : 1, Bytes(t->operands[0], {}, depth + 1));
             case OpTypeMatrix: {
                 const Type* column = Find(t->operands[0]);
                 const uint64_t columns = t->operands.size() > 1 ? t->operands[1] : 1;
@@ -112,7 +123,8 @@ public:
             }
             case OpTypeArray: {
                 auto stride = arrayStride_.find(id);
-                const uint64_t step = stride != arrayStride_.end() ? stride->second : Bytes(t->operands[0], layout, depth + 1);
+                const uint64_t step =
+                    stride != arrayStride_.end() ? stride->second : Bytes(t->operands[0], layout, depth + 1);
                 return Mul(Length(*t), step);
             }
             case OpTypeStruct: {
@@ -124,7 +136,8 @@ public:
                 }
                 return end;
             }
-            default: return 0;
+            default:
+                return 0;
         }
     }
 
@@ -285,8 +298,7 @@ std::vector<SpirvLimitError> CheckDirect3D10Limits(const std::vector<uint32_t>& 
     if (buffers > kMaxConstantBuffers)
         over("", stage + " uses " + Plural(buffers, "constant buffer"), kMaxConstantBuffers);
     if (samplers > kMaxSamplers) over("", stage + " uses " + Plural(samplers, "sampler"), kMaxSamplers);
-    if (resources > kMaxShaderResources)
-        over("", stage + " uses " + Plural(resources, "texture"), kMaxShaderResources);
+    if (resources > kMaxShaderResources) over("", stage + " uses " + Plural(resources, "texture"), kMaxShaderResources);
     return errors;
 }
 

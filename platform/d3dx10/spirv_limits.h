@@ -10,8 +10,8 @@
 namespace d3dx10 {
 
 // Direct3D 10 counts, per shader stage.
-inline constexpr uint64_t kMaxTempRegisters = 4096;          // of four components, r# and x# each
-inline constexpr uint64_t kMaxConstantsPerBuffer = 4096;     // of four components
+inline constexpr uint64_t kMaxTempRegisters = 4096;       // of four components, r# and x# each
+inline constexpr uint64_t kMaxConstantsPerBuffer = 4096;  // of four components
 inline constexpr uint64_t kMaxConstantBuffers = 14;
 inline constexpr uint64_t kMaxSamplers = 16;
 inline constexpr uint64_t kMaxShaderResources = 128;

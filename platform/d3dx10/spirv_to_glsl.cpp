@@ -55,8 +55,7 @@ bool ReflectBlock(spvc_compiler compiler, const spvc_reflected_resource& resourc
         if (spvc_compiler_type_struct_member_offset(compiler, type, i, &offset) != SPVC_SUCCESS) return false;
         member.offset = offset;
         size_t memberSize = 0;
-        if (spvc_compiler_get_declared_struct_member_size(compiler, type, i, &memberSize) != SPVC_SUCCESS)
-            return false;
+        if (spvc_compiler_get_declared_struct_member_size(compiler, type, i, &memberSize) != SPVC_SUCCESS) return false;
         member.size = static_cast<uint32_t>(memberSize);
 
         spvc_type memberType = spvc_compiler_get_type_handle(compiler, spvc_type_get_member_type(type, i));
@@ -79,15 +78,13 @@ bool ReflectBlock(spvc_compiler compiler, const spvc_reflected_resource& resourc
     return true;
 }
 
-bool Resources(spvc_resources resources, spvc_resource_type kind, const spvc_reflected_resource** list,
-               size_t* count) {
+bool Resources(spvc_resources resources, spvc_resource_type kind, const spvc_reflected_resource** list, size_t* count) {
     return spvc_resources_get_resource_list_for_type(resources, kind, list, count) == SPVC_SUCCESS;
 }
 
 // Renames stage inputs and outputs so that the two stages link by name.
 // Returns whether location 0 was among them.
-bool RenameVaryings(spvc_compiler compiler, spvc_resources resources, spvc_resource_type kind,
-                    const char* prefix) {
+bool RenameVaryings(spvc_compiler compiler, spvc_resources resources, spvc_resource_type kind, const char* prefix) {
     const spvc_reflected_resource* list = nullptr;
     size_t count = 0;
     bool hasLocationZero = false;
@@ -111,7 +108,8 @@ bool AddAlphaToCoverage(std::string* glsl, bool hasTarget0, std::string* error) 
     glsl->replace(at, entry.size(), "void _fx_main()");
     *glsl += std::string("\nuniform float ") + kAlphaToCoverageUniform + ";\n\nvoid main()\n{\n    _fx_main();\n";
     if (hasTarget0)
-        *glsl += std::string("    if (") + kAlphaToCoverageUniform + " > 0.5 && _fx_target0.a < 0.5)\n        discard;\n";
+        *glsl +=
+            std::string("    if (") + kAlphaToCoverageUniform + " > 0.5 && _fx_target0.a < 0.5)\n        discard;\n";
     *glsl += "}\n";
     return true;
 }
@@ -129,8 +127,8 @@ void SplitSemantic(const std::string& semantic, std::string* name, uint32_t* ind
         *index = static_cast<uint32_t>(std::stoul(semantic.substr(digits)));
 }
 
-bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, StageGlsl* out,
-                          std::string* error, GlslTarget target) {
+bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, StageGlsl* out, std::string* error,
+                          GlslTarget target) {
     *out = StageGlsl{};
     error->clear();
     spvc_context raw = nullptr;
@@ -217,7 +215,8 @@ bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage,
 
     const char* source = nullptr;
     if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source) {
-        if (error->empty()) *error = es ? "SPIRV-Cross could not write GLSL ES 3.00" : "SPIRV-Cross could not write GLSL 330";
+        if (error->empty())
+            *error = es ? "SPIRV-Cross could not write GLSL ES 3.00" : "SPIRV-Cross could not write GLSL 330";
         return false;
     }
     out->glsl = source;

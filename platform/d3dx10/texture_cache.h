@@ -5,7 +5,8 @@
 // A file is known first by its identity (device, inode, size, modification
 // time), before any byte of it is read; a file not known by identity is read
 // and then known by its content, so that a copy under another name, or the
-// same bytes written again, share its chain and texture too. A file that cannot be decoded is remembered by identity as such.
+// same bytes written again, share its chain and texture too. A file that cannot be decoded is remembered by identity as
+// such.
 //
 // Two things are kept per content: the decoded chain (within a byte budget,
 // oldest dropped first), and the live textures made from it on each device.
@@ -54,8 +55,8 @@ public:
 
     // The mip chain of these bytes, the content of the file `id`, decoded
     // unless the same bytes were decoded before. A failure is remembered for `id`.
-    JpegStatus Chain(const FileIdentity& id, const std::vector<uint8_t>& file,
-                     std::shared_ptr<const MipChain>* chain, std::string* error);
+    JpegStatus Chain(const FileIdentity& id, const std::vector<uint8_t>& file, std::shared_ptr<const MipChain>* chain,
+                     std::string* error);
 
     // `texture` (one of this layer's) now holds the file `id` on `device`;
     // other textures are not remembered, since nothing tells when they go.

@@ -106,8 +106,7 @@ DataFile DataFile::OpenIn(const std::string& name, const std::vector<std::string
             return fail(DataFileStatus::Unreadable, std::string("cannot open the file: ") + std::strerror(errno));
         if (fstat(file.fd_, &info) != 0)
             return fail(DataFileStatus::Unreadable, std::string("cannot read the file: ") + std::strerror(errno));
-        if (!S_ISREG(info.st_mode))
-            return fail(DataFileStatus::Unreadable, "cannot read the file: not a regular file");
+        if (!S_ISREG(info.st_mode)) return fail(DataFileStatus::Unreadable, "cannot read the file: not a regular file");
         file.identity_ = IdentityOf(info);
         if (static_cast<uintmax_t>(info.st_size) > maxBytes)
             return fail(DataFileStatus::TooLarge, "the file is larger than " + SizeText(maxBytes));

@@ -42,8 +42,7 @@ public:
             variables += "  " + option.variable + "=" + value;
         }
         if (!variables.empty())
-            text += "\nEach option can also be set in the environment, the command line winning:\n" + variables +
-                    "\n";
+            text += "\nEach option can also be set in the environment, the command line winning:\n" + variables + "\n";
         if (!table_.footer.empty()) text += "\n" + table_.footer;
         return text;
     }
@@ -61,7 +60,7 @@ Built Build(const OptionTable& table) {
     Built built;
     built.app = std::make_unique<CLI::App>("", table.program);
     CLI::App& app = *built.app;
-    app.set_help_flag();  // --help is a row like the others
+    app.set_help_flag();     // --help is a row like the others
     app.allow_extras(true);  // refused below, with their own words
     app.formatter(std::make_shared<UsageFormatter>(table));
     for (const Option& row : table.options) {
@@ -85,8 +84,7 @@ bool Refuse(const std::string& reason, std::string* error) {
     return false;
 }
 
-void ReadVariables(const OptionTable& table, const EnvironmentLookup& environment,
-                   std::vector<std::string>* warnings) {
+void ReadVariables(const OptionTable& table, const EnvironmentLookup& environment, std::vector<std::string>* warnings) {
     for (const Option& row : table.options) {
         if (row.variable.empty()) continue;
         const char* value = environment(row.variable.c_str());
@@ -98,8 +96,8 @@ void ReadVariables(const OptionTable& table, const EnvironmentLookup& environmen
 
 }  // namespace
 
-bool ParseOptions(const OptionTable& table, const std::vector<std::string>& args,
-                  const EnvironmentLookup& environment, std::vector<std::string>* warnings, std::string* error) {
+bool ParseOptions(const OptionTable& table, const std::vector<std::string>& args, const EnvironmentLookup& environment,
+                  std::vector<std::string>* warnings, std::string* error) {
     try {
         Built built = Build(table);
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them

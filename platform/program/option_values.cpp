@@ -34,8 +34,7 @@ bool ReadDouble(const std::string& text, double* value) {
     if (digits >= text.size()) return false;
     const char first = text[digits];
     if (first == '+' || first == '-' || std::isspace(static_cast<unsigned char>(first))) return false;
-    if (first == '0' && digits + 1 < text.size() && (text[digits + 1] == 'x' || text[digits + 1] == 'X'))
-        return false;
+    if (first == '0' && digits + 1 < text.size() && (text[digits + 1] == 'x' || text[digits + 1] == 'X')) return false;
     errno = 0;
     char* end = nullptr;
     *value = std::strtod(text.c_str(), &end);

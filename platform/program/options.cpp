@@ -37,45 +37,51 @@ OptionTable Table(ProgramOptions* o) {
     OptionTable table;
     table.program = "show";
     table.synopsis = "[OPTION]...";
-    table.about = "A self-running real-time 3D show: two minutes, three scenes, with music.\n"
-                  "It covers the display; Esc asks whether to quit.\n";
-    table.footer = "Without a display, record the show to a video instead:\n"
-                   "  show-capture --output show.mp4\n";
+    table.about =
+        "A self-running real-time 3D show: two minutes, three scenes, with music.\n"
+        "It covers the display; Esc asks whether to quit.\n";
+    table.footer =
+        "Without a display, record the show to a video instead:\n"
+        "  show-capture --output show.mp4\n";
     table.options = {
         Option{"--window", "[WxH]", "play in a normal window of that size (800x600)",
-         [window](const std::string& v) { return window(v) ? "" : "is not WxH, such as 1024x768"; }}
-            .Variable("SHOW_WINDOW", "WxH|1|0", [window](const std::string& v) -> std::string {
-             if (v == "0") return "";
-             if (v == "1") {
-                 window("");
-                 return "";
-             }
-             return window(v) ? "" : "is not WxH, 1 (800x600) or 0";
-         }),
+               [window](const std::string& v) { return window(v) ? "" : "is not WxH, such as 1024x768"; }}
+            .Variable("SHOW_WINDOW", "WxH|1|0",
+                      [window](const std::string& v) -> std::string {
+                          if (v == "0") return "";
+                          if (v == "1") {
+                              window("");
+                              return "";
+                          }
+                          return window(v) ? "" : "is not WxH, 1 (800x600) or 0";
+                      }),
         Option{"--fps", "N",
-         "present at most N frames a second (default 60, the\n"
-         "pace of show-capture's videos; 0: no cap)",
-         [o](const std::string& v) { return ParseFps(v, &o->fps) ? "" : kFpsRule; }}
+               "present at most N frames a second (default 60, the\n"
+               "pace of show-capture's videos; 0: no cap)",
+               [o](const std::string& v) { return ParseFps(v, &o->fps) ? "" : kFpsRule; }}
             .Variable("SHOW_FPS"),
         Option{"--start", "S", "start at show time S seconds, 0 to 120 (default 0)",
-         [o](const std::string& v) {
-             return ParseNumber(v, 0, kShowSeconds, &o->startSeconds) ? "" : "is not a show time in seconds, 0 to 120";
-         }}
+               [o](const std::string& v) {
+                   return ParseNumber(v, 0, kShowSeconds, &o->startSeconds) ? ""
+                                                                            : "is not a show time in seconds, 0 to 120";
+               }}
             .Variable("SHOW_START"),
         Option{"--render-size", "WxH|native",
-         "draw with that many pixels (even sides), or with\n"
-         "the largest 4:3 area the display holds",
-         [o](const std::string& v) {
-             if (!d3d10gl::ParseRenderSize(v).valid) return kRenderSizeRule;
-             o->renderSize = v;
-             return std::string();
-         }}
+               "draw with that many pixels (even sides), or with\n"
+               "the largest 4:3 area the display holds",
+               [o](const std::string& v) {
+                   if (!d3d10gl::ParseRenderSize(v).valid) return kRenderSizeRule;
+                   o->renderSize = v;
+                   return std::string();
+               }}
             .Variable("SHOW_RENDER_SIZE"),
-        {"-h,--help", "", "print this and exit", [o](const std::string&) {
+        {"-h,--help", "", "print this and exit",
+         [o](const std::string&) {
              o->help = true;
              return "";
          }},
-        {"--version", "", "print the version and exit", [o](const std::string&) {
+        {"--version", "", "print the version and exit",
+         [o](const std::string&) {
              o->version = true;
              return "";
          }},

@@ -15,9 +15,12 @@ namespace {
 
 Uint32 SdlIconFlags(UINT flags) {
     switch (flags & MB_ICONMASK) {
-        case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
-        case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
-        default: return SDL_MESSAGEBOX_INFORMATION;
+        case MB_ICONERROR:
+            return SDL_MESSAGEBOX_ERROR;
+        case MB_ICONWARNING:
+            return SDL_MESSAGEBOX_WARNING;
+        default:
+            return SDL_MESSAGEBOX_INFORMATION;
     }
 }
 
@@ -60,7 +63,8 @@ int AskWithBox(HWND owner, const MessageBoxRequest& request) {
         // display but no box, nobody was asked: the answer is the one that
         // changes nothing.
         if (!SDL_WasInit(SDL_INIT_VIDEO)) return returnId;
-        std::fprintf(stderr, "(the box gave no answer: %s; taken as %s)\n", SDL_GetError(), MessageBoxButtonLabel(escapeId));
+        std::fprintf(stderr, "(the box gave no answer: %s; taken as %s)\n", SDL_GetError(),
+                     MessageBoxButtonLabel(escapeId));
         return escapeId;
     }
     // Closed without a button: dismissed.

@@ -13,7 +13,7 @@ namespace {
 bool coverDisplay = false;
 // Set by the program's options before the show starts.
 NormalWindowSize normalWindow;
-}
+}  // namespace
 
 bool PopupsCoverDisplay() { return coverDisplay && normalWindow.width == 0; }
 

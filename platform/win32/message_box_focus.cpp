@@ -39,17 +39,15 @@ bool Titled(Display* display, Window window, const char* property, const std::st
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(display, window, name, 0, 1024, False, AnyPropertyType, &type, &format,
-                                         &count, &after, &data) == Success;
-    const bool same = read && data && format == 8 &&
-                      std::string(reinterpret_cast<const char*>(data), count) == caption;
+    const bool read = XGetWindowProperty(display, window, name, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                                         &after, &data) == Success;
+    const bool same = read && data && format == 8 && std::string(reinterpret_cast<const char*>(data), count) == caption;
     if (data) XFree(data);
     return same;
 }
 
 bool IsTheBox(Display* display, Window window, const std::string& caption) {
-    if (!Titled(display, window, "_NET_WM_NAME", caption) && !Titled(display, window, "WM_NAME", caption))
-        return false;
+    if (!Titled(display, window, "_NET_WM_NAME", caption) && !Titled(display, window, "WM_NAME", caption)) return false;
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
@@ -86,8 +84,7 @@ BoxTakesFocus::~BoxTakesFocus() {
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     const bool left = focus == None || focus == PointerRoot || focus == DefaultRootWindow(display);
-    if (left && previousFocus_ != None && previousFocus_ != PointerRoot &&
-        previousFocus_ != DefaultRootWindow(display))
+    if (left && previousFocus_ != None && previousFocus_ != PointerRoot && previousFocus_ != DefaultRootWindow(display))
         XSetInputFocus(display, previousFocus_, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);

@@ -28,10 +28,14 @@ void PumpSdlEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         uint32_t windowId = 0;
-        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) windowId = event.key.windowID;
-        else if (event.type == SDL_WINDOWEVENT) windowId = event.window.windowID;
-        else if (event.type == SDL_MOUSEMOTION) windowId = event.motion.windowID;
-        else continue;
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            windowId = event.key.windowID;
+        else if (event.type == SDL_WINDOWEVENT)
+            windowId = event.window.windowID;
+        else if (event.type == SDL_MOUSEMOTION)
+            windowId = event.motion.windowID;
+        else
+            continue;
         WindowRecord* record = FindLiveWindowBySdlId(windowId);
         if (!record) continue;  // not ours, or already destroyed
         if (TakeViewerEvent(event, record)) continue;
@@ -101,8 +105,10 @@ BOOL TranslateMessage(const MSG* msg) {
         case WM_KEYDOWN:
         case WM_KEYUP:
         case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP: return TRUE;
-        default: return FALSE;
+        case WM_SYSKEYUP:
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 

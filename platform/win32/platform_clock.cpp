@@ -53,8 +53,7 @@ struct CounterHold {
 CounterHold hold;
 
 int64_t MonotonicNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -109,9 +108,7 @@ void HoldPerformanceCounterAt(bool held, int64_t monotonicNow) {
 
 bool PerformanceCounterHeld() { return hold.held; }
 
-int64_t MonotonicCount(int64_t monotonicNow) {
-    return (hold.held ? hold.heldAt : monotonicNow) - hold.heldTotal;
-}
+int64_t MonotonicCount(int64_t monotonicNow) { return (hold.held ? hold.heldAt : monotonicNow) - hold.heldTotal; }
 
 void NotifyPresent() {
     ++presentsMade;

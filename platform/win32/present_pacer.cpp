@@ -28,8 +28,7 @@ int64_t ClockNow(void*) { return MonotonicNow(); }
 void SleepUntil(int64_t due) {
     timespec until{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
     // An absolute time: a signal that wakes us early only sleeps again.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
 }
 
 void ClockSleep(void*, int64_t until) { SleepUntil(until); }

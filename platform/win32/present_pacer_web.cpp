@@ -46,17 +46,16 @@ bool YieldThroughTimer() {
 
 // A task of its own at once: a timer would be held to 4 ms after a few in a row.
 EM_ASYNC_JS(void, show_await_next_task, (), {
-    await new Promise((resolve) => {
+    await new Promise((resolve) = > {
         const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve();
+        channel.port1.onmessage = () = > resolve();
         channel.port2.postMessage(0);
     });
 });
 
 // Returns the frame's time in microseconds (the display's clock).
-EM_ASYNC_JS(double, show_await_animation_frame, (), {
-    return await new Promise((resolve) => requestAnimationFrame((t) => resolve(t * 1000)));
-});
+EM_ASYNC_JS(double, show_await_animation_frame, (),
+            { return await new Promise((resolve) = > requestAnimationFrame((t) = > resolve(t * 1000))); });
 
 // The display's frame time: the shortest of the last intervals between
 // animation frames (a slow show frame only makes an interval longer).
@@ -91,7 +90,7 @@ DisplayFrame& Display() {
 // Tells the page a frame is drawn into its canvas, before the browser takes
 // it: the page sizes the canvas, and tests read frames back here.
 EM_JS(void, show_tell_page_present, (), {
-    if (typeof Module.onPresent === "function") Module.onPresent();
+    if (typeof Module.onPresent == = "function") Module.onPresent();
 });
 
 void CapPresents(double fps) {

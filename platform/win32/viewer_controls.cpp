@@ -39,18 +39,26 @@ bool IsViewerKey(const SDL_Keysym& key) {
     if (ctrl) return false;  // a desktop's shortcut, not the viewer's
     switch (key.sym) {
         case SDLK_SPACE:
-        case SDLK_m: return !alt;
-        case SDLK_F11: return true;
+        case SDLK_m:
+            return !alt;
+        case SDLK_F11:
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return alt;
-        default: return false;
+        case SDLK_KP_ENTER:
+            return alt;
+        default:
+            return false;
     }
 }
 
 void Press(const SDL_Keysym& key, WindowRecord* record) {
     switch (key.sym) {
-        case SDLK_SPACE: SetViewerPaused(!viewer.paused); break;
-        case SDLK_m: SetViewerMuted(!viewer.muted); break;
+        case SDLK_SPACE:
+            SetViewerPaused(!viewer.paused);
+            break;
+        case SDLK_m:
+            SetViewerMuted(!viewer.muted);
+            break;
         default:  // F11, Alt+Enter
             SwitchCovering(record);
             ++viewer.switches;
@@ -112,11 +120,11 @@ bool TakeViewerEvent(const SDL_Event& event, WindowRecord* record) {
         case SDL_WINDOWEVENT:
             // No frame comes while paused: the last picture is drawn again.
             if (viewer.paused && viewer.repaint &&
-                (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 viewer.repaint(viewer.repaintUser);
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

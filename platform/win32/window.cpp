@@ -21,8 +21,7 @@ void SetIcon(SDL_Window* window) {
     const platform::AppIcon& icon = platform::AppIconOf();
     if (!icon.rgba) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba), icon.width,
-                                                              icon.height, 32, icon.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
     SDL_FreeSurface(surface);
@@ -30,8 +29,8 @@ void SetIcon(SDL_Window* window) {
 
 }  // namespace
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     platform::WindowClassRecord* windowClass = platform::FindWindowClass(className);
     if (!windowClass) return nullptr;
     // Copy what the record needs now: the class vector may move later.

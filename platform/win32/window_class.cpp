@@ -27,10 +27,6 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
     return platform::RemoveWindowClass(className) ? TRUE : FALSE;
 }
 
-HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
-    return reinterpret_cast<HICON>(&stockIcon);
-}
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name) { return reinterpret_cast<HICON>(&stockIcon); }
 
-HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
-    return reinterpret_cast<HCURSOR>(&stockCursor);
-}
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) { return reinterpret_cast<HCURSOR>(&stockCursor); }

@@ -23,8 +23,8 @@ bool RootNamesWindowManager(Display* display) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data);
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
     const bool named = status == Success && type == XA_WINDOW && format == 32 && count == 1;
     if (data) XFree(data);
     return named;

@@ -61,14 +61,19 @@ TEST_P(FrameClocks, EachFrameSeesTheClocksOfThePreviousUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counter, FrameClocks,
-    ::testing::Values(
-        ClockCase{"frames of growing length", 0, {10, 20, 30, 40},
-                  {{0, 0}, {0.010f, 0.010f}, {0.020f, 0.030f}, {0.030f, 0.060f}}, {0.040f, 0.100f}},
-        // Near the top of the counter a double cannot hold a reading to the tick:
-        // only differences taken in 64-bit integers stay exact.
-        ClockCase{"counter readings beyond double precision", 4000000000000000001, {10, 20, 30, 40},
-                  {{0, 0}, {0.010f, 0.010f}, {0.020f, 0.030f}, {0.030f, 0.060f}}, {0.040f, 0.100f}},
-        ClockCase{"counter that does not move", 77, {0, 0, 0}, {{0, 0}, {0, 0}, {0, 0}}, {0, 0}}),
+    ::testing::Values(ClockCase{"frames of growing length",
+                                0,
+                                {10, 20, 30, 40},
+                                {{0, 0}, {0.010f, 0.010f}, {0.020f, 0.030f}, {0.030f, 0.060f}},
+                                {0.040f, 0.100f}},
+                      // Near the top of the counter a double cannot hold a reading to the tick:
+                      // only differences taken in 64-bit integers stay exact.
+                      ClockCase{"counter readings beyond double precision",
+                                4000000000000000001,
+                                {10, 20, 30, 40},
+                                {{0, 0}, {0.010f, 0.010f}, {0.020f, 0.030f}, {0.030f, 0.060f}},
+                                {0.040f, 0.100f}},
+                      ClockCase{"counter that does not move", 77, {0, 0, 0}, {{0, 0}, {0, 0}, {0, 0}}, {0, 0}}),
     [](const auto& info) { return CaseName(info.param.label); });
 
 TEST_F(ShellTest, QuitEndsTheLoopWithoutAnotherFrame) {

@@ -116,8 +116,10 @@ TEST_F(ShellTest, EscapeYesAndTheDesktopsCloseEndTheFrameLoop) {
         MakeShowWindow();
         AnswerBoxes([](const platform::MessageBoxRequest&) { return IDYES; });
         const Uint32 id = SDL_GetWindowID(platform::SdlWindowFromHwnd(DemoState.window));
-        if (c.event.type == SDL_KEYDOWN) c.event.key.windowID = id;
-        else c.event.window.windowID = id;
+        if (c.event.type == SDL_KEYDOWN)
+            c.event.key.windowID = id;
+        else
+            c.event.window.windowID = id;
         const auto frames = RunLoop([&](int frame) {
             if (frame == 0) SDL_PushEvent(&c.event);
             if (frame == 9) DemoState.showFinished = true;  // only if the event was lost

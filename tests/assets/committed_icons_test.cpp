@@ -12,8 +12,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -22,14 +21,12 @@ struct Pixel {
     int r, g, b, a;
 };
 
-Pixel At(const std::vector<std::uint8_t>& rgba, int size, int x, int y)
-{
+Pixel At(const std::vector<std::uint8_t>& rgba, int size, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * size + x) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-TEST(CommittedIconsTest, MatchTheGenerator)
-{
+TEST(CommittedIconsTest, MatchTheGenerator) {
     const std::vector<assetgen::IconFile> icons = assetgen::MakeIconFiles();
     ASSERT_EQ(icons.size(), assetgen::IconSizes().size());
     for (const assetgen::IconFile& icon : icons) {
@@ -40,8 +37,7 @@ TEST(CommittedIconsTest, MatchTheGenerator)
     }
 }
 
-TEST(CommittedIconsTest, ShowsTheLandscapeWithTheStarOnAFaceWithRoundedCorners)
-{
+TEST(CommittedIconsTest, ShowsTheLandscapeWithTheStarOnAFaceWithRoundedCorners) {
     const assetgen::Image landscape = assetgen::MakeLandscape();
     const assetgen::Image star = assetgen::MakeStarSprite();
     const assetgen::Image noStar(star.Width(), star.Height());  // all black
@@ -68,4 +64,4 @@ TEST(CommittedIconsTest, ShowsTheLandscapeWithTheStarOnAFaceWithRoundedCorners)
     }
 }
 
-} // namespace
+}  // namespace

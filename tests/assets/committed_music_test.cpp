@@ -27,25 +27,23 @@ struct FrameSummary {
 };
 
 // Walks every MPEG audio frame header of the file.
-FrameSummary ReadFrames(const std::vector<std::uint8_t>& file)
-{
+FrameSummary ReadFrames(const std::vector<std::uint8_t>& file) {
     static const int kKbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
     FrameSummary s;
     std::size_t i = 0;
     if (file.size() > 10 && file[0] == 'I' && file[1] == 'D' && file[2] == '3')
         i = 10 + ((file[6] & 0x7f) << 21 | (file[7] & 0x7f) << 14 | (file[8] & 0x7f) << 7 | (file[9] & 0x7f));
     while (i + 4 <= file.size() && file[i] == 0xFF && (file[i + 1] & 0xE0) == 0xE0) {
-        const int version = (file[i + 1] >> 3) & 3; // 3 = MPEG-1
-        const int layer = (file[i + 1] >> 1) & 3;   // 1 = layer III
+        const int version = (file[i + 1] >> 3) & 3;  // 3 = MPEG-1
+        const int layer = (file[i + 1] >> 1) & 3;    // 1 = layer III
         const int kbps = kKbps[file[i + 2] >> 4];
-        const int rateIndex = (file[i + 2] >> 2) & 3; // 0 = 44.1 kHz for MPEG-1
+        const int rateIndex = (file[i + 2] >> 2) & 3;  // 0 = 44.1 kHz for MPEG-1
         const int padding = (file[i + 2] >> 1) & 1;
         if (version != 3 || layer != 1 || rateIndex != 0 || kbps == 0) {
             s.allMpeg1Layer3At44k = false;
             break;
         }
-        if (s.frames == 0)
-            s.firstKbps = kbps;
+        if (s.frames == 0) s.firstKbps = kbps;
         s.constantRate = s.constantRate && kbps == s.firstKbps;
         s.anyMono = s.anyMono || (file[i + 3] >> 6) == 3;
         ++s.frames;
@@ -54,8 +52,7 @@ FrameSummary ReadFrames(const std::vector<std::uint8_t>& file)
     return s;
 }
 
-TEST(CommittedMusic, IsConstantRateStereoMp3OfTwoMinutes)
-{
+TEST(CommittedMusic, IsConstantRateStereoMp3OfTwoMinutes) {
     std::ifstream in(kMusic, std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(file.empty()) << kMusic << " is not beside the show";
@@ -71,11 +68,9 @@ TEST(CommittedMusic, IsConstantRateStereoMp3OfTwoMinutes)
 // Decoded once for the suite: 44.1 kHz, 16-bit, stereo.
 class DecodedMusic : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 4096) != 0)
-            return;
+        if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 4096) != 0) return;
         if (Mix_Chunk* chunk = Mix_LoadWAV(kMusic.c_str())) {
             const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
             samples.assign(s, s + chunk->alen / 2);
@@ -88,13 +83,11 @@ protected:
     static double Seconds() { return samples.size() / 2.0 / kRate; }
 
     // RMS of both channels over [from, to) seconds, in dB below full scale.
-    static double RmsDb(double from, double to)
-    {
+    static double RmsDb(double from, double to) {
         const std::size_t a = static_cast<std::size_t>(from * kRate) * 2;
         const std::size_t b = std::min(samples.size(), static_cast<std::size_t>(to * kRate) * 2);
         double sum = 0.0;
-        for (std::size_t i = a; i < b; ++i)
-            sum += static_cast<double>(samples[i]) * samples[i];
+        for (std::size_t i = a; i < b; ++i) sum += static_cast<double>(samples[i]) * samples[i];
         return 10.0 * std::log10(sum / static_cast<double>(b - a) / (32768.0 * 32768.0) + 1e-30);
     }
 
@@ -103,20 +96,17 @@ protected:
 
 std::vector<std::int16_t> DecodedMusic::samples;
 
-TEST_F(DecodedMusic, LastsTheShowAndStaysBelowFullScale)
-{
+TEST_F(DecodedMusic, LastsTheShowAndStaysBelowFullScale) {
     ASSERT_FALSE(samples.empty()) << "SDL2_mixer could not decode " << kMusic << ": " << Mix_GetError();
     EXPECT_GE(Seconds(), 120.0);
     EXPECT_LE(Seconds(), 125.0);
     int peak = 0;
-    for (std::int16_t v : samples)
-        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    for (std::int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_LT(peak, 29205) << "peak above -1 dBFS";
     EXPECT_GT(RmsDb(0.0, Seconds()), -24.0) << "far too quiet";
 }
 
-TEST_F(DecodedMusic, ScenesGrowLouderAndThePieceEndsItself)
-{
+TEST_F(DecodedMusic, ScenesGrowLouderAndThePieceEndsItself) {
     ASSERT_GE(Seconds(), 122.0);
     const double calm = RmsDb(0.0, 40.0), flight = RmsDb(40.0, 80.0), finale = RmsDb(80.0, 118.0);
     EXPECT_LT(calm + 1.5, flight);
@@ -127,4 +117,4 @@ TEST_F(DecodedMusic, ScenesGrowLouderAndThePieceEndsItself)
     EXPECT_LT(RmsDb(121.7, 122.0), -60.0);
 }
 
-} // namespace
+}  // namespace

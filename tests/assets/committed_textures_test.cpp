@@ -1,6 +1,7 @@
 // The eight textures as the build copies them beside the show.
 #include <gtest/gtest.h>
 
+#include <turbojpeg.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +10,6 @@
 #include <iterator>
 #include <ostream>
 #include <string>
-#include <turbojpeg.h>
 #include <vector>
 
 #include "tools/assetgen/image/textures.h"
@@ -23,11 +23,11 @@ struct Decoded {
 };
 
 // Decodes as strictly as the show's loader: warnings are failures.
-bool Decode(const std::vector<std::uint8_t>& jpeg, Decoded& out)
-{
+bool Decode(const std::vector<std::uint8_t>& jpeg, Decoded& out) {
     tjhandle h = tjInitDecompress();
     int colourspace = 0;
-    bool ok = tjDecompressHeader3(h, jpeg.data(), jpeg.size(), &out.width, &out.height, &out.subsampling, &colourspace) == 0;
+    bool ok =
+        tjDecompressHeader3(h, jpeg.data(), jpeg.size(), &out.width, &out.height, &out.subsampling, &colourspace) == 0;
     if (ok) {
         out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
         ok = tjDecompress2(h, jpeg.data(), jpeg.size(), out.rgb.data(), out.width, 0, out.height, TJPF_RGB,
@@ -37,20 +37,17 @@ bool Decode(const std::vector<std::uint8_t>& jpeg, Decoded& out)
     return ok;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The frame type of the first start-of-frame marker: 0xC0 baseline, 0xC2 progressive.
-int FrameMarker(const std::vector<std::uint8_t>& jpeg)
-{
+int FrameMarker(const std::vector<std::uint8_t>& jpeg) {
     std::size_t i = 2;
     while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF) {
         const int marker = jpeg[i + 1];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return marker;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) return marker;
         i += 2 + (static_cast<std::size_t>(jpeg[i + 2]) << 8 | jpeg[i + 3]);
     }
     return -1;
@@ -69,10 +66,10 @@ const TextureCase kTextures[] = {
 };
 
 // Drawn blended additively (or over 0.75 of the background), as whole squares.
-const TextureCase kSprites[] = {{"f1.jpg", 256}, {"f2.jpg", 256}, {"f3.jpg", 256}, {"f4.jpg", 256}, {"sirius-5.jpg", 256}};
+const TextureCase kSprites[] = {
+    {"f1.jpg", 256}, {"f2.jpg", 256}, {"f3.jpg", 256}, {"f4.jpg", 256}, {"sirius-5.jpg", 256}};
 
-std::string CaseName(const ::testing::TestParamInfo<TextureCase>& info)
-{
+std::string CaseName(const ::testing::TestParamInfo<TextureCase>& info) {
     std::string n = info.param.name;
     n = n.substr(0, n.find('.'));
     std::replace(n.begin(), n.end(), '-', '_');
@@ -81,8 +78,7 @@ std::string CaseName(const ::testing::TestParamInfo<TextureCase>& info)
 
 class CommittedTexture : public ::testing::TestWithParam<TextureCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         bytes = ReadFile(std::string(SHOW_BIN_DIR) + "/" + GetParam().name);
         ASSERT_FALSE(bytes.empty()) << GetParam().name << " is not beside the show";
         ASSERT_TRUE(Decode(bytes, image)) << GetParam().name << ": " << tjGetErrorStr2(nullptr);
@@ -91,8 +87,7 @@ protected:
     Decoded image;
 };
 
-TEST_P(CommittedTexture, IsABaselineJpegOfItsSize)
-{
+TEST_P(CommittedTexture, IsABaselineJpegOfItsSize) {
     EXPECT_EQ(image.width, GetParam().size);
     EXPECT_EQ(image.height, GetParam().size);
     EXPECT_EQ(FrameMarker(bytes), 0xC0);
@@ -101,24 +96,21 @@ TEST_P(CommittedTexture, IsABaselineJpegOfItsSize)
 
 class CommittedSprite : public CommittedTexture {};
 
-TEST_P(CommittedSprite, IsLitInsideAPureBlackFrame)
-{
+TEST_P(CommittedSprite, IsLitInsideAPureBlackFrame) {
     // One JPEG block all round: the square's edge must add nothing to the picture.
     const int ring = 8;
     int worst = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const bool inFrame = x < ring || y < ring || x >= image.width - ring || y >= image.height - ring;
-            for (int c = 0; c < 3 && inFrame; ++c)
-                worst = std::max(worst, image.At(x, y, c));
+            for (int c = 0; c < 3 && inFrame; ++c) worst = std::max(worst, image.At(x, y, c));
         }
     EXPECT_EQ(worst, 0);
     const int c = image.width / 2;
     EXPECT_GE(std::max({image.At(c, c, 0), image.At(c, c, 1), image.At(c, c, 2)}), 230) << "no bright core";
 }
 
-TEST_P(CommittedTexture, MatchesWhatTheGeneratorMakesNow)
-{
+TEST_P(CommittedTexture, MatchesWhatTheGeneratorMakesNow) {
     assetgen::TextureFile file;
     std::string error;
     ASSERT_TRUE(assetgen::MakeTextureFile(GetParam().name, file, error)) << error;
@@ -127,8 +119,7 @@ TEST_P(CommittedTexture, MatchesWhatTheGeneratorMakesNow)
     ASSERT_EQ(fresh.rgb.size(), image.rgb.size());
     // Pixels, not bytes: another libm may round a last bit differently.
     int worst = 0;
-    for (std::size_t i = 0; i < image.rgb.size(); ++i)
-        worst = std::max(worst, std::abs(fresh.rgb[i] - image.rgb[i]));
+    for (std::size_t i = 0; i < image.rgb.size(); ++i) worst = std::max(worst, std::abs(fresh.rgb[i] - image.rgb[i]));
     EXPECT_LE(worst, 2) << GetParam().name << " in assets/ is stale: regenerate it (README, Assets)";
 }
 
@@ -136,8 +127,7 @@ TEST_P(CommittedTexture, MatchesWhatTheGeneratorMakesNow)
 // emitter of a glow by its mean colour (its depth band follows the order the
 // show draws the emitters in); the finale's star is the one light without a
 // colour of its own.
-TEST_P(CommittedTexture, TellsTheEffectWhatItIs)
-{
+TEST_P(CommittedTexture, TellsTheEffectWhatItIs) {
     const bool sprite = GetParam().size == 256;
     // The wrapping bilinear sample at (0, 0): the four corner texels.
     int corner = 0;
@@ -152,8 +142,7 @@ TEST_P(CommittedTexture, TellsTheEffectWhatItIs)
     }
     EXPECT_EQ(corner, 0);
     std::array<double, 3> mean{};
-    for (std::size_t i = 0; i < image.rgb.size(); ++i)
-        mean[i % 3] += image.rgb[i];
+    for (std::size_t i = 0; i < image.rgb.size(); ++i) mean[i % 3] += image.rgb[i];
     const double top = std::max({mean[0], mean[1], mean[2]});
     const double spread = top - std::min({mean[0], mean[1], mean[2]});
     const std::string name = GetParam().name;
@@ -170,8 +159,7 @@ TEST_P(CommittedTexture, TellsTheEffectWhatItIs)
         int second;  // -1: no matter
     } kBands[] = {{"f1.jpg", 0, 1}, {"f2.jpg", 2, -1}, {"f3.jpg", 0, 2}, {"f4.jpg", 1, -1}};
     for (const auto& band : kBands) {
-        if (name != band.name)
-            continue;
+        if (name != band.name) continue;
         EXPECT_EQ(lead, band.lead) << name;
         for (int c = 0; c < 3; ++c) {
             if (c != band.lead) {
@@ -188,15 +176,13 @@ TEST_P(CommittedTexture, TellsTheEffectWhatItIs)
 INSTANTIATE_TEST_SUITE_P(All, CommittedTexture, ::testing::ValuesIn(kTextures), CaseName);
 INSTANTIATE_TEST_SUITE_P(All, CommittedSprite, ::testing::ValuesIn(kSprites), CaseName);
 
-Decoded Load(const char* name)
-{
+Decoded Load(const char* name) {
     Decoded d;
     EXPECT_TRUE(Decode(ReadFile(std::string(SHOW_BIN_DIR) + "/" + name), d)) << name;
     return d;
 }
 
-TEST(FloorTile, WrapsWithoutASeam)
-{
+TEST(FloorTile, WrapsWithoutASeam) {
     const Decoded tile = Load("c1.jpg");
     ASSERT_EQ(tile.width, 512);
     // Across the wrap (last column to first) the picture may change no more than
@@ -204,15 +190,13 @@ TEST(FloorTile, WrapsWithoutASeam)
     auto columnStep = [&](int a, int b) {
         double sum = 0.0;
         for (int y = 0; y < tile.height; ++y)
-            for (int c = 0; c < 3; ++c)
-                sum += std::abs(tile.At(a, y, c) - tile.At(b, y, c));
+            for (int c = 0; c < 3; ++c) sum += std::abs(tile.At(a, y, c) - tile.At(b, y, c));
         return sum / (tile.height * 3);
     };
     auto rowStep = [&](int a, int b) {
         double sum = 0.0;
         for (int x = 0; x < tile.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                sum += std::abs(tile.At(x, a, c) - tile.At(x, b, c));
+            for (int c = 0; c < 3; ++c) sum += std::abs(tile.At(x, a, c) - tile.At(x, b, c));
         return sum / (tile.width * 3);
     };
     double columns = 0.0, rows = 0.0;
@@ -224,14 +208,12 @@ TEST(FloorTile, WrapsWithoutASeam)
     EXPECT_LE(rowStep(511, 0), 1.5 * rows);
 }
 
-TEST(GlowSprites, HaveFourDistinctColours)
-{
+TEST(GlowSprites, HaveFourDistinctColours) {
     std::vector<std::array<double, 3>> hues;
     for (const char* name : {"f1.jpg", "f2.jpg", "f3.jpg", "f4.jpg"}) {
         const Decoded d = Load(name);
         std::array<double, 3> sum{};
-        for (std::size_t i = 0; i < d.rgb.size(); ++i)
-            sum[i % 3] += d.rgb[i];
+        for (std::size_t i = 0; i < d.rgb.size(); ++i) sum[i % 3] += d.rgb[i];
         const double total = sum[0] + sum[1] + sum[2];
         ASSERT_GT(total, 0.0) << name;
         hues.push_back({sum[0] / total, sum[1] / total, sum[2] / total});
@@ -243,4 +225,4 @@ TEST(GlowSprites, HaveFourDistinctColours)
         }
 }
 
-} // namespace
+}  // namespace

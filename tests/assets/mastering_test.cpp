@@ -13,20 +13,21 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 
-void AppendSine(std::vector<float>& channel, double seconds, double amplitude, double hz = 997.0)
-{
+void AppendSine(std::vector<float>& channel, double seconds, double amplitude, double hz = 997.0) {
     const auto n = static_cast<std::size_t>(seconds * kRate);
     const std::size_t start = channel.size();
     for (std::size_t i = 0; i < n; ++i)
-        channel.push_back(static_cast<float>(amplitude * std::sin(2.0 * kPi * hz * static_cast<double>(start + i) / kRate)));
+        channel.push_back(
+            static_cast<float>(amplitude * std::sin(2.0 * kPi * hz * static_cast<double>(start + i) / kRate)));
 }
 
-void AppendSilence(std::vector<float>& channel, double seconds) { channel.resize(channel.size() + static_cast<std::size_t>(seconds * kRate), 0.0f); }
+void AppendSilence(std::vector<float>& channel, double seconds) {
+    channel.resize(channel.size() + static_cast<std::size_t>(seconds * kRate), 0.0f);
+}
 
 // Reference points of ITU-R BS.1770: a full-scale 997 Hz sine in one front
 // channel reads -3.01 LUFS; in both, 3 dB more.
-TEST(LoudnessMeter, ReadsReferenceTones)
-{
+TEST(LoudnessMeter, ReadsReferenceTones) {
     const struct {
         double left, right, lufs;
     } cases[] = {{1.0, 0.0, -3.01}, {1.0, 1.0, 0.0}, {0.1, 0.1, -20.0}, {0.0, 0.01, -43.01}};
@@ -38,12 +39,11 @@ TEST(LoudnessMeter, ReadsReferenceTones)
     }
 }
 
-TEST(LoudnessMeter, GatesOutSilenceAndQuietPassages)
-{
+TEST(LoudnessMeter, GatesOutSilenceAndQuietPassages) {
     std::vector<float> l, r;
     AppendSine(l, 10.0, 0.1);
-    AppendSilence(l, 10.0); // below the absolute gate
-    AppendSine(l, 10.0, 0.001); // 40 LU down: below the relative gate
+    AppendSilence(l, 10.0);      // below the absolute gate
+    AppendSine(l, 10.0, 0.001);  // 40 LU down: below the relative gate
     r = l;
     EXPECT_NEAR(assetgen::IntegratedLoudness(l, r, kRate), -20.0, 0.1);
     // The same signal measured over its loud part only.
@@ -53,15 +53,14 @@ TEST(LoudnessMeter, GatesOutSilenceAndQuietPassages)
     EXPECT_EQ(assetgen::IntegratedLoudness(quiet, quiet, kRate), -std::numeric_limits<double>::infinity());
 }
 
-TEST(Limiter, HoldsTheCeilingSmoothlyAndLeavesQuietPartsAlone)
-{
+TEST(Limiter, HoldsTheCeilingSmoothlyAndLeavesQuietPartsAlone) {
     std::vector<float> l, r;
     AppendSine(l, 2.0, 0.2, 220.0);
-    AppendSine(l, 1.0, 1.8, 55.0); // a loud burst from 2 s to 3 s
+    AppendSine(l, 1.0, 1.8, 55.0);  // a loud burst from 2 s to 3 s
     AppendSine(l, 2.0, 0.2, 220.0);
     r = l;
     const std::size_t spike = 5003;
-    r[spike] = 3.0f; // a lone spike in one channel
+    r[spike] = 3.0f;  // a lone spike in one channel
     const std::vector<float> before = l;
     const double ceiling = 0.7;
     assetgen::LimitPeaks(l, r, kRate, ceiling, 0.004, 0.1);
@@ -79,8 +78,7 @@ TEST(Limiter, HoldsTheCeilingSmoothlyAndLeavesQuietPartsAlone)
     auto gainAt = [&](std::size_t i) { return static_cast<double>(l[i]) / before[i]; };
     for (double t : {0.05, 4.5, 4.9}) {
         std::size_t i = static_cast<std::size_t>(t * kRate);
-        while (std::abs(before[i]) < 0.05f)
-            ++i;
+        while (std::abs(before[i]) < 0.05f) ++i;
         EXPECT_NEAR(gainAt(i), 1.0, 1e-3) << "at " << t << " s";
     }
 
@@ -92,4 +90,4 @@ TEST(Limiter, HoldsTheCeilingSmoothlyAndLeavesQuietPartsAlone)
     EXPECT_LT(jump, 0.02);
 }
 
-} // namespace
+}  // namespace

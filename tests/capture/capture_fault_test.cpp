@@ -25,12 +25,12 @@ using capture_test::ChildNamed;
 using capture_test::Ended;
 using capture_test::Lines;
 using capture_test::LiveOrphans;
-using capture_test::ProcessInfo;
 using capture_test::Processes;
+using capture_test::ProcessInfo;
 using capture_test::ProgramResult;
-using capture_test::SmallDisk;
 using capture_test::RunningProgram;
 using capture_test::ScratchDir;
+using capture_test::SmallDisk;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -78,20 +78,50 @@ TEST_F(CaptureFaultTest, EachFaultStopsSoonWithItsCauseAndLeavesNothing) {
     const FaultCase cases[] = {
         {"ffmpeg killed", false, {{F, SIGKILL}}, 0, {1}, "show-capture: ffmpeg was stopped by signal 9", "signal 9"},
         // ffmpeg finishes its file and exits: that file is not the whole show.
-        {"ffmpeg ends early on SIGTERM", false, {{F, SIGTERM}}, 0, {1}, "show-capture: ffmpeg failed (exit status ",
+        {"ffmpeg ends early on SIGTERM",
+         false,
+         {{F, SIGTERM}},
+         0,
+         {1},
+         "show-capture: ffmpeg failed (exit status ",
          "exit status"},
         {"disk full", true, {}, 0, {1}, "show-capture: ffmpeg failed (exit status 1): ", "No space left on device"},
-        {"two SIGINTs 10 ms apart", false, {{C, SIGINT}, {C, SIGINT}}, 10, {128 + SIGINT},
-         "show-capture: interrupted", "interrupted"},
+        {"two SIGINTs 10 ms apart",
+         false,
+         {{C, SIGINT}, {C, SIGINT}},
+         10,
+         {128 + SIGINT},
+         "show-capture: interrupted",
+         "interrupted"},
         // The code tells the first that came, whichever that was.
-        {"SIGTERM and SIGINT at once", false, {{C, SIGTERM}, {C, SIGINT}}, 0, {128 + SIGTERM, 128 + SIGINT},
-         "show-capture: interrupted", "interrupted"},
-        {"two SIGHUPs 100 ms apart", false, {{C, SIGHUP}, {C, SIGHUP}}, 100, {128 + SIGHUP},
-         "show-capture: interrupted", "interrupted"},
-        {"SIGINT while ffmpeg is stuck", false, {{F, SIGSTOP}, {C, SIGINT}}, 300, {128 + SIGINT},
-         "show-capture: interrupted", "interrupted"},
-        {"SIGINT while ffmpeg is stuck, then another", false, {{F, SIGSTOP}, {C, SIGINT}, {C, SIGINT}}, 300,
-         {128 + SIGINT}, "show-capture: interrupted", "interrupted"},
+        {"SIGTERM and SIGINT at once",
+         false,
+         {{C, SIGTERM}, {C, SIGINT}},
+         0,
+         {128 + SIGTERM, 128 + SIGINT},
+         "show-capture: interrupted",
+         "interrupted"},
+        {"two SIGHUPs 100 ms apart",
+         false,
+         {{C, SIGHUP}, {C, SIGHUP}},
+         100,
+         {128 + SIGHUP},
+         "show-capture: interrupted",
+         "interrupted"},
+        {"SIGINT while ffmpeg is stuck",
+         false,
+         {{F, SIGSTOP}, {C, SIGINT}},
+         300,
+         {128 + SIGINT},
+         "show-capture: interrupted",
+         "interrupted"},
+        {"SIGINT while ffmpeg is stuck, then another",
+         false,
+         {{F, SIGSTOP}, {C, SIGINT}, {C, SIGINT}},
+         300,
+         {128 + SIGINT},
+         "show-capture: interrupted",
+         "interrupted"},
         {"the capture killed", false, {{C, SIGKILL}}, 0, {}, nullptr, nullptr},
         // An ffmpeg that is busy or stuck would not see its input end.
         {"the capture killed while ffmpeg is stuck", false, {{F, SIGSTOP}, {C, SIGKILL}}, 0, {}, nullptr, nullptr},

@@ -36,7 +36,8 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
         {"last value wins", {"--size", "1280x720", "--size", "800x600", "--fps", "1"}, With([](CaptureOptions& o) {
              o.fps = 1;
          })},
-        {"pictures sorted, repeats dropped", {"--frames-at", "100,12,0,12.5,12", "--png-dir", "shots"},
+        {"pictures sorted, repeats dropped",
+         {"--frames-at", "100,12,0,12.5,12", "--png-dir", "shots"},
          With([](CaptureOptions& o) {
              o.framesAt = {0, 12, 12.5, 100};
              o.pngDir = "shots";
@@ -101,8 +102,9 @@ TEST(CaptureOptionsTest, ParsesGoodCommandLines) {
          })},
         {"parts in processes", {"--jobs", "4"}, With([](CaptureOptions& o) { o.jobs = 4; })},
         {"most processes", {"--jobs=64"}, With([](CaptureOptions& o) { o.jobs = 64; })},
-        {"the last list of times wins", {"--frames-at", "1,2", "--frames-at", "3"},
-         With([](CaptureOptions& o) { o.framesAt = {3}; })},
+        {"the last list of times wins", {"--frames-at", "1,2", "--frames-at", "3"}, With([](CaptureOptions& o) {
+             o.framesAt = {3};
+         })},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,9 +231,9 @@ TEST(CaptureOptionsTest, ShowIsDrawnAtTheEvenFourByThreeAreaOfThePicture) {
         {{"--size", "1080p"}, 1440, 1080, 240, 0},
         {{"--size", "720p"}, 960, 720, 160, 0},
         {{"--size", "2160p"}, 2880, 2160, 480, 0},
-        {{"--size", "800x800"}, 800, 600, 0, 100},      // letterboxed
-        {{"--size", "1000x700"}, 932, 700, 34, 0},      // 933.3 wide, even on both sides
-        {{"--size", "322x240"}, 320, 240, 0, 0},        // a bar of 2, never of 1
+        {{"--size", "800x800"}, 800, 600, 0, 100},  // letterboxed
+        {{"--size", "1000x700"}, 932, 700, 34, 0},  // 933.3 wide, even on both sides
+        {{"--size", "322x240"}, 320, 240, 0, 0},    // a bar of 2, never of 1
         {{"--size", "1080p", "--render-size", "800x600"}, 800, 600, 240, 0},
     };
     for (const DrawingCase& c : cases) {

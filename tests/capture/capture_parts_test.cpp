@@ -79,9 +79,8 @@ TEST(CapturePartsTest, TheDefaultIsAPartForFiveCoresOfTwentySecondsAtLeast) {
         int64_t frames;
         int parts;
     } cases[] = {
-        {15, 7202, 3}, {16, 7202, 3}, {32, 7202, 4}, {2, 7202, 1}, {4, 7202, 1},
-        {15, 1200, 1},   // 20 s: one part
-        {15, 2400, 2},   // 40 s: two of 20 s
+        {15, 7202, 3}, {16, 7202, 3}, {32, 7202, 4}, {2, 7202, 1}, {4, 7202, 1}, {15, 1200, 1},  // 20 s: one part
+        {15, 2400, 2},                                                                           // 40 s: two of 20 s
         {15, 0, 1},
     };
     for (const auto& c : cases) {
@@ -98,8 +97,8 @@ TEST(CapturePartsTest, TheConcatListQuotesEveryName) {
 
 // ffmpeg's SSIM of two videos over all their frames ("All:").
 double Ssim(const std::string& a, const std::string& b) {
-    ProgramResult r = RunProgram({"ffmpeg", "-hide_banner", "-i", a, "-i", b, "-lavfi", "[0:v][1:v]ssim", "-f",
-                                  "null", "-"});
+    ProgramResult r =
+        RunProgram({"ffmpeg", "-hide_banner", "-i", a, "-i", b, "-lavfi", "[0:v][1:v]ssim", "-f", "null", "-"});
     const size_t at = r.err.rfind("All:");
     return at == std::string::npos ? -1 : std::stod(r.err.substr(at + 4));
 }

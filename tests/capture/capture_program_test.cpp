@@ -14,18 +14,16 @@
 
 namespace {
 
+using capture_test::CapturePath;
 using capture_test::DecodePicture;
 using capture_test::Picture;
 using capture_test::ProgramResult;
-using capture_test::CapturePath;
 using capture_test::RunCapture;
 using capture_test::RunProgram;
 using capture_test::ScratchDir;
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Each bad command line is a unit case of capture_options_test.cpp; this is
 // what the program makes of one.
@@ -102,8 +100,8 @@ TEST(CaptureProgramTest, ShowThatCannotStartFailsTheCapture) {
     ScratchDir lonely;
     fs::copy_file(CapturePath(), lonely / "show-capture");
     ScratchDir work;
-    ProgramResult r = capture_test::RunProgramIn(lonely.path(), {lonely / "show-capture", "--seconds", "1",
-                                                                 "--output", work / "show.mp4"});
+    ProgramResult r = capture_test::RunProgramIn(
+        lonely.path(), {lonely / "show-capture", "--seconds", "1", "--output", work / "show.mp4"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, "the show did not start")) << r.err;
     EXPECT_TRUE(Contains(r.err, "Error")) << "the show's own message box should be on stderr:\n" << r.err;
@@ -141,11 +139,8 @@ TEST(CaptureProgramTest, ScenesAreLitAndWindowEdgesAreBlack) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // No scene runs on a window's edge: those frames stay cleared.
     const FrameExpectation frames[] = {
-        {"frame_000.000.png", true},
-        {"frame_012.000.png", false},
-        {"frame_040.000.png", true},
-        {"frame_060.000.png", false},
-        {"frame_100.000.png", false},
+        {"frame_000.000.png", true},  {"frame_012.000.png", false}, {"frame_040.000.png", true},
+        {"frame_060.000.png", false}, {"frame_100.000.png", false},
     };
     for (const FrameExpectation& f : frames) {
         SCOPED_TRACE(f.file);
@@ -181,7 +176,7 @@ TEST(CaptureProgramTest, FrameTooSlowStopsTheCaptureAndLeavesNoFile) {
     // so that it reaches ffmpeg at once).
     ScratchDir work;
     ProgramResult r = RunCapture({"--fps", "10", "--seconds", "5", "--frame-timeout", "0.000001", "--direct-readback",
-                               "--output", work / "show.mp4"});
+                                  "--output", work / "show.mp4"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.err, " took longer than 1e-06 s")) << r.err;
     EXPECT_FALSE(Contains(r.err, "frame 0 ")) << "the start-up has a limit of its own:\n" << r.err;
@@ -194,7 +189,8 @@ TEST(CaptureProgramTest, PipelinedAndDirectReadBackGiveTheSameFrames) {
     const std::string times = "12,12.1,12.2,60,60.1,60.2,100,100.1,100.2";
     ScratchDir pipelined, direct;
     ProgramResult a = RunCapture({"--fps", "10", "--frames-at", times, "--png-dir", pipelined.path()});
-    ProgramResult b = RunCapture({"--fps", "10", "--frames-at", times, "--png-dir", direct.path(), "--direct-readback"});
+    ProgramResult b =
+        RunCapture({"--fps", "10", "--frames-at", times, "--png-dir", direct.path(), "--direct-readback"});
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     const char* files[] = {"frame_012.000.png", "frame_012.100.png", "frame_012.200.png",

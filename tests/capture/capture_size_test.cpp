@@ -59,7 +59,7 @@ TEST(CaptureSizeTest, DrawnAtTheAreaIsSharperThanTheShowsPictureScaledUp) {
     ScratchDir sharp, scaled;
     ProgramResult a = RunCapture({"--size", "1080p", "--fps", "10", "--frames-at", times, "--png-dir", sharp.path()});
     ProgramResult b = RunCapture({"--size", "1080p", "--render-size", "800x600", "--fps", "10", "--frames-at", times,
-                               "--png-dir", scaled.path()});
+                                  "--png-dir", scaled.path()});
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     EXPECT_NE(a.err.find("drawn at 1440x1080"), std::string::npos) << a.err;
@@ -100,14 +100,13 @@ TEST(CaptureSizeTest, UploadIsTaggedKeyedEvery2sAndStartsBeforeItIsDownloaded) {
         if (size_t eq = line.find('='); eq != std::string::npos) facts[line.substr(0, eq)] = line.substr(eq + 1);
     }
     const std::map<std::string, std::string> expected = {
-        {"width", "1920"},         {"height", "1080"},          {"r_frame_rate", "60/1"},
-        {"pix_fmt", "yuv420p"},    {"color_space", "bt709"},    {"color_transfer", "bt709"},
-        {"color_primaries", "bt709"}, {"color_range", "tv"}};
+        {"width", "1920"},        {"height", "1080"},          {"r_frame_rate", "60/1"},     {"pix_fmt", "yuv420p"},
+        {"color_space", "bt709"}, {"color_transfer", "bt709"}, {"color_primaries", "bt709"}, {"color_range", "tv"}};
     EXPECT_EQ(facts, expected);
 
     // ffprobe adds lines of side data to the first frame's: only times count.
-    std::istringstream keys(Probe({"-select_streams", "v:0", "-skip_frame", "nokey", "-show_entries",
-                                   "frame=pts_time", "-of", "csv=p=0", output}));
+    std::istringstream keys(Probe({"-select_streams", "v:0", "-skip_frame", "nokey", "-show_entries", "frame=pts_time",
+                                   "-of", "csv=p=0", output}));
     std::vector<std::string> keyTimes;
     for (std::string line; std::getline(keys, line);) {
         line = line.substr(0, line.find(','));
@@ -116,8 +115,8 @@ TEST(CaptureSizeTest, UploadIsTaggedKeyedEvery2sAndStartsBeforeItIsDownloaded) {
     EXPECT_EQ(keyTimes, (std::vector<std::string>{"0.000000", "2.000000", "4.000000"}));
 
     if (fs::exists(std::string(SHOW_BIN_DIR) + "/1.mp3")) {
-        EXPECT_EQ(Probe({"-select_streams", "a:0", "-show_entries", "stream=codec_name,sample_rate", "-of",
-                         "csv=p=0", output}),
+        EXPECT_EQ(Probe({"-select_streams", "a:0", "-show_entries", "stream=codec_name,sample_rate", "-of", "csv=p=0",
+                         output}),
                   "aac,48000\n");
     }
     // The index comes before the media, so that playback can start at once.

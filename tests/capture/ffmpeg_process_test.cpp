@@ -13,7 +13,7 @@ namespace {
 
 struct EndCase {
     const char* name;
-    const char* script;  // run by sh as "ffmpeg"
+    const char* script;   // run by sh as "ffmpeg"
     bool finishedFailed;  // ended through FinishFailed, as after a failed write
     bool ok;
     const char* error;  // the whole reason, when it failed
@@ -23,8 +23,8 @@ TEST(FfmpegProcessTest, EndsAreReportedWithTheEncodersLastTellingLine) {
     const EndCase cases[] = {
         {"clean exit", "cat >/dev/null", false, true, ""},
         {"exit status and its message",
-         "head -c 10 >/dev/null; echo 'Error closing file x.mp4: No space left on device' >&2; exit 1", false,
-         false, "ffmpeg failed (exit status 1): Error closing file x.mp4: No space left on device"},
+         "head -c 10 >/dev/null; echo 'Error closing file x.mp4: No space left on device' >&2; exit 1", false, false,
+         "ffmpeg failed (exit status 1): Error closing file x.mp4: No space left on device"},
         // ffmpeg's summaries and repeat counts come after the line that says why.
         {"summary lines passed over",
          "cat >/dev/null; printf 'first\\nav_interleaved_write_frame(): No space left on device\\n"
@@ -45,8 +45,7 @@ TEST(FfmpegProcessTest, EndsAreReportedWithTheEncodersLastTellingLine) {
         ASSERT_TRUE(process.Start("/bin/sh", {"ffmpeg", "-c", c.script}, &error)) << error;
         const auto start = std::chrono::steady_clock::now();
         // Input until it is refused, for the programs that stop reading.
-        for (int i = 0; i < 64 && process.Write(chunk.data(), chunk.size()); ++i) {
-        }
+        for (int i = 0; i < 64 && process.Write(chunk.data(), chunk.size()); ++i) {}
         const bool ok = c.finishedFailed ? process.FinishFailed(&error) : process.Finish(&error);
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(ok, c.ok);

@@ -20,8 +20,7 @@ struct SizeCase {
 TEST(FfmpegSizeLimitTest, TheLargestRenderSizesAreEncodedAndTheNextAreRefused) {
     const std::string ffmpeg = capture::FindOnPath("ffmpeg");
     ASSERT_FALSE(ffmpeg.empty());
-    const SizeCase cases[] = {
-        {16384, 16128, true}, {16254, 16254, true}, {16384, 16130, false}, {16256, 16256, false}};
+    const SizeCase cases[] = {{16384, 16128, true}, {16254, 16254, true}, {16384, 16130, false}, {16256, 16256, false}};
     capture_test::ScratchDir dir;
     for (const SizeCase& c : cases) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);

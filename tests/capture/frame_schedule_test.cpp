@@ -15,16 +15,10 @@ struct TimeCase {
 
 TEST(FrameScheduleTest, FirstFrameAtOrAfterTime) {
     const TimeCase cases[] = {
-        {0, 60, 0},
-        {12, 10, 120},
-        {40, 10, 400},     // a window's edge is a whole frame: the frame lands on it
-        {0.05, 10, 1},     // between frames: the next one
-        {12.05, 10, 121},
-        {0.1, 30, 3},      // 0.1 * 30 is a hair above 3 in doubles
-        {8.3, 30, 249},
-        {4.15, 60, 249},
-        {120, 60, 7200},
-        {1e-9, 240, 1},
+        {0, 60, 0},       {12, 10, 120},   {40, 10, 400},  // a window's edge is a whole frame: the frame lands on it
+        {0.05, 10, 1},                                     // between frames: the next one
+        {12.05, 10, 121}, {0.1, 30, 3},                    // 0.1 * 30 is a hair above 3 in doubles
+        {8.3, 30, 249},   {4.15, 60, 249}, {120, 60, 7200}, {1e-9, 240, 1},
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.fps << " fps");

@@ -136,9 +136,7 @@ TEST_F(FrameSinksTest, PicturesAreTheFirstFramesAtTheirTimesWithExactColours) {
 }
 
 TEST_F(FrameSinksTest, PicturesArePillarboxedIntoWideSizes) {
-    const struct {
-        int width, height;
-    } sizes[] = {{1280, 720}, {1920, 1080}};
+    const struct { int width, height; } sizes[] = {{1280, 720}, {1920, 1080}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
         capture::PngSink sink(ffmpeg_, {0}, 10, s.width, s.height, dir_.path());
@@ -171,7 +169,7 @@ struct VideoCase {
 
 TEST_F(FrameSinksTest, VideoHasEveryFrameAndMusicCutOrPaddedToIt) {
     const VideoCase cases[] = {
-        {"long_music.mp4", 800, 600, 5},    // cut to the video
+        {"long_music.mp4", 800, 600, 5},      // cut to the video
         {"short_music.mp4", 1280, 720, 0.5},  // padded with silence
         {"silent.mkv", 1920, 1080, 0},
     };

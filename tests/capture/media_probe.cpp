@@ -11,9 +11,9 @@
 namespace capture_test {
 
 std::vector<StreamInfo> ProbeStreams(const std::string& path) {
-    ProgramResult r = RunProgram({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
-                                  "stream=codec_type,codec_name,width,height,pix_fmt,nb_read_frames,duration",
-                                  "-of", "flat", path});
+    ProgramResult r =
+        RunProgram({"ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                    "stream=codec_type,codec_name,width,height,pix_fmt,nb_read_frames,duration", "-of", "flat", path});
     std::vector<StreamInfo> streams;
     if (r.exitCode != 0) return streams;
     // Lines such as: streams.stream.0.codec_name="h264"
@@ -88,8 +88,8 @@ double Picture::EdgeStrength(int x0, int y0, int x1, int y1) const {
     }
     if (gradients.empty()) return 0;
     const size_t steepest = std::max<size_t>(1, gradients.size() / 200);
-    std::nth_element(gradients.begin(), gradients.begin() + static_cast<std::ptrdiff_t>(steepest) - 1,
-                     gradients.end(), std::greater<>());
+    std::nth_element(gradients.begin(), gradients.begin() + static_cast<std::ptrdiff_t>(steepest) - 1, gradients.end(),
+                     std::greater<>());
     double sum = 0;
     for (size_t i = 0; i < steepest; ++i) sum += gradients[i];
     return sum / static_cast<double>(steepest);
@@ -105,7 +105,8 @@ double MeanDifference(const Picture& a, const Picture& b) {
 bool DecodePicture(const std::string& path, Picture* picture) {
     std::vector<StreamInfo> streams = ProbeStreams(path);
     if (streams.size() != 1 || streams[0].width <= 0 || streams[0].height <= 0) return false;
-    ProgramResult r = RunProgram({"ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:1"});
+    ProgramResult r =
+        RunProgram({"ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "pipe:1"});
     const size_t size = static_cast<size_t>(streams[0].width) * streams[0].height * 3;
     if (r.exitCode != 0 || r.out.size() != size) return false;
     picture->width = streams[0].width;

@@ -57,8 +57,7 @@ bool Ended(pid_t pid) {
 }
 
 std::vector<std::string> LiveOrphans() {
-    while (waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {}
     std::vector<std::string> live;
     for (const ProcessInfo& p : Processes()) {
         if (p.parent == getpid() && p.state != 'Z') live.push_back(p.name + " " + std::to_string(p.pid));

@@ -62,8 +62,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, st
 ProgramResult Reap(pid_t pid, const std::string& outPath, const std::string& errPath) {
     ProgramResult result;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.out = ReadFile(outPath);

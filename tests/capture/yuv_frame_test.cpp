@@ -43,8 +43,8 @@ struct ColourCase {
 TEST(YuvFrameTest, ColoursTakeTheBt709LimitedRangeValues) {
     // BT.601 would give red a luma of 81 and green 145: the file is tagged 709.
     const ColourCase cases[] = {
-        {0, 0, 0, {16, 128, 128}},      {255, 255, 255, {235, 128, 128}}, {255, 0, 0, {63, 102, 240}},
-        {0, 255, 0, {173, 42, 26}},     {0, 0, 255, {32, 240, 118}},      {128, 128, 128, {126, 128, 128}},
+        {0, 0, 0, {16, 128, 128}},  {255, 255, 255, {235, 128, 128}}, {255, 0, 0, {63, 102, 240}},
+        {0, 255, 0, {173, 42, 26}}, {0, 0, 255, {32, 240, 118}},      {128, 128, 128, {126, 128, 128}},
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.r} << "," << int{c.g} << "," << int{c.b});
@@ -128,8 +128,8 @@ TEST(YuvFrameTest, EverySampleOfANoisyPictureIsWithinAStepOfItsExactValue) {
             for (int x = 0; x < width; x += 2) {
                 const Sample exact = Exact(pixel(x, y), pixel(x + 1, y), pixel(x, y + 1), pixel(x + 1, y + 1));
                 const Sample got = At(frame, x + 2, y + 2);
-                worst = std::max({worst, std::abs(got.y - exact.y), std::abs(got.u - exact.u),
-                                  std::abs(got.v - exact.v)});
+                worst =
+                    std::max({worst, std::abs(got.y - exact.y), std::abs(got.u - exact.u), std::abs(got.v - exact.v)});
                 // The other three pixels' luma of the block.
                 for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
                     const uint8_t* p = pixel(x + dx, y + dy);

@@ -37,8 +37,8 @@ Maker Buffer(std::function<void(D3D10_BUFFER_DESC&, D3D10_SUBRESOURCE_DATA*&)> s
 
 Maker Texture(std::function<void(D3D10_TEXTURE2D_DESC&, D3D10_SUBRESOURCE_DATA*&)> spoil) {
     return [spoil](const Context& c, void** out) {
-        D3D10_TEXTURE2D_DESC desc{2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
-                                  D3D10_BIND_SHADER_RESOURCE, 0, 0};
+        D3D10_TEXTURE2D_DESC desc{
+            2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
         D3D10_SUBRESOURCE_DATA data{kPixels, 8, 0};
         D3D10_SUBRESOURCE_DATA* initial = &data;
         spoil(desc, initial);
@@ -138,49 +138,160 @@ const Case kCases[] = {
     {"ShaderViewAsGiven", View_<SrvDesc>(kSrv, ColourTexture), S_OK},
 
     {"BufferOfZeroBytes", Buffer([](auto& d, auto&) { d.ByteWidth = 0; }), E_INVALIDARG},
-    {"BufferBeyondTheSizeLimit", Buffer([](auto& d, auto& i) { d.ByteWidth = (128u << 20) + 16; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"BufferBeyondTheSizeLimit", Buffer([](auto& d, auto& i) {
+         d.ByteWidth = (128u << 20) + 16;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
     {"BufferWithoutBindFlags", Buffer([](auto& d, auto&) { d.BindFlags = 0; }), E_INVALIDARG},
     {"BufferWithUnknownBindFlag", Buffer([](auto& d, auto&) { d.BindFlags |= 0x1000; }), E_INVALIDARG},
     {"BufferAsRenderTarget", Buffer([](auto& d, auto&) { d.BindFlags = D3D10_BIND_RENDER_TARGET; }), E_INVALIDARG},
     {"ImmutableBufferWithoutData", Buffer([](auto&, auto& i) { i = nullptr; }), E_INVALIDARG},
     {"BufferDataWithoutMemory", Buffer([](auto&, auto& i) { i->pSysMem = nullptr; }), E_INVALIDARG},
     {"DynamicBufferWithoutCpuWrite", Buffer([](auto& d, auto&) { d.Usage = D3D10_USAGE_DYNAMIC; }), E_INVALIDARG},
-    {"DefaultBufferWithCpuWrite", Buffer([](auto& d, auto&) { d.Usage = D3D10_USAGE_DEFAULT; d.CPUAccessFlags = D3D10_CPU_ACCESS_WRITE; }), E_INVALIDARG},
+    {"DefaultBufferWithCpuWrite", Buffer([](auto& d, auto&) {
+         d.Usage = D3D10_USAGE_DEFAULT;
+         d.CPUAccessFlags = D3D10_CPU_ACCESS_WRITE;
+     }),
+     E_INVALIDARG},
     {"BufferOfUnknownUsage", Buffer([](auto& d, auto&) { d.Usage = static_cast<D3D10_USAGE>(9); }), E_INVALIDARG},
-    {"ConstantBufferOfOddSize", Buffer([](auto& d, auto&) { d.BindFlags = D3D10_BIND_CONSTANT_BUFFER; d.ByteWidth = 60; }), E_INVALIDARG},
-    {"ConstantBufferAlsoVertexBuffer", Buffer([](auto& d, auto&) { d.BindFlags |= D3D10_BIND_CONSTANT_BUFFER; }), E_INVALIDARG},
-    {"StagingBufferForCpuReadAndWrite", Buffer([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.BindFlags = 0; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE; i = nullptr; }), S_OK},
-    {"StagingVertexBuffer", Buffer([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE; i = nullptr; }), E_INVALIDARG},
-    {"StagingBufferWithoutCpuAccess", Buffer([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.BindFlags = 0; i = nullptr; }), E_INVALIDARG},
-    {"BufferWithMiscFlags", Buffer([](auto& d, auto&) { d.MiscFlags = D3D10_RESOURCE_MISC_GENERATE_MIPS; }), E_INVALIDARG},
+    {"ConstantBufferOfOddSize", Buffer([](auto& d, auto&) {
+         d.BindFlags = D3D10_BIND_CONSTANT_BUFFER;
+         d.ByteWidth = 60;
+     }),
+     E_INVALIDARG},
+    {"ConstantBufferAlsoVertexBuffer", Buffer([](auto& d, auto&) { d.BindFlags |= D3D10_BIND_CONSTANT_BUFFER; }),
+     E_INVALIDARG},
+    {"StagingBufferForCpuReadAndWrite", Buffer([](auto& d, auto& i) {
+         d.Usage = D3D10_USAGE_STAGING;
+         d.BindFlags = 0;
+         d.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE;
+         i = nullptr;
+     }),
+     S_OK},
+    {"StagingVertexBuffer", Buffer([](auto& d, auto& i) {
+         d.Usage = D3D10_USAGE_STAGING;
+         d.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
+    {"StagingBufferWithoutCpuAccess", Buffer([](auto& d, auto& i) {
+         d.Usage = D3D10_USAGE_STAGING;
+         d.BindFlags = 0;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
+    {"BufferWithMiscFlags", Buffer([](auto& d, auto&) { d.MiscFlags = D3D10_RESOURCE_MISC_GENERATE_MIPS; }),
+     E_INVALIDARG},
 
     {"TextureOfZeroWidth", Texture([](auto& d, auto&) { d.Width = 0; }), E_INVALIDARG},
     {"TextureOfZeroHeight", Texture([](auto& d, auto&) { d.Height = 0; }), E_INVALIDARG},
-    {"TextureBeyondTheSizeLimit", Texture([](auto& d, auto& i) { d.Width = 8193; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"TextureBeyondTheSizeLimit", Texture([](auto& d, auto& i) {
+         d.Width = 8193;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
     {"TextureOfUnknownFormat", Texture([](auto& d, auto&) { d.Format = static_cast<DXGI_FORMAT>(999); }), E_INVALIDARG},
-    {"TextureWithMoreLevelsThanTheChain", Texture([](auto& d, auto& i) { d.MipLevels = 3; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
+    {"TextureWithMoreLevelsThanTheChain", Texture([](auto& d, auto& i) {
+         d.MipLevels = 3;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
     {"TextureOfNoArraySlices", Texture([](auto& d, auto&) { d.ArraySize = 0; }), E_INVALIDARG},
-    {"ColourTextureAsDepthStencil", Texture([](auto& d, auto&) { d.BindFlags = D3D10_BIND_DEPTH_STENCIL; }), E_INVALIDARG},
+    {"ColourTextureAsDepthStencil", Texture([](auto& d, auto&) { d.BindFlags = D3D10_BIND_DEPTH_STENCIL; }),
+     E_INVALIDARG},
     {"TextureAsVertexBuffer", Texture([](auto& d, auto&) { d.BindFlags = D3D10_BIND_VERTEX_BUFFER; }), E_INVALIDARG},
-    {"DepthTextureAsShaderResource", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
-    {"DepthTextureOfD32Float", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.BindFlags = D3D10_BIND_DEPTH_STENCIL; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), S_OK},
-    {"DepthTextureOfD24S8WithTenMips", Texture([](auto& d, auto& i) { d.Width = d.Height = 512; d.MipLevels = 10; d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT; d.BindFlags = D3D10_BIND_DEPTH_STENCIL; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), S_OK},
-    {"RenderTargetArrayOfTwoSlices", Texture([](auto& d, auto& i) { d.ArraySize = 2; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), S_OK},
+    {"DepthTextureAsShaderResource", Texture([](auto& d, auto& i) {
+         d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
+    {"DepthTextureOfD32Float", Texture([](auto& d, auto& i) {
+         d.Format = DXGI_FORMAT_D32_FLOAT;
+         d.BindFlags = D3D10_BIND_DEPTH_STENCIL;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     S_OK},
+    {"DepthTextureOfD24S8WithTenMips", Texture([](auto& d, auto& i) {
+         d.Width = d.Height = 512;
+         d.MipLevels = 10;
+         d.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+         d.BindFlags = D3D10_BIND_DEPTH_STENCIL;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     S_OK},
+    {"RenderTargetArrayOfTwoSlices", Texture([](auto& d, auto& i) {
+         d.ArraySize = 2;
+         d.BindFlags = D3D10_BIND_RENDER_TARGET;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     S_OK},
     {"TextureArrayWithInitialData", Texture([](auto& d, auto&) { d.ArraySize = 2; }), E_NOTIMPL},
-    {"DepthTextureOfD32FloatAsShaderResource", Texture([](auto& d, auto& i) { d.Format = DXGI_FORMAT_D32_FLOAT; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
-    {"TextureOfFourSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {4, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_NOTIMPL},
-    {"TextureOfFifteenSamples", Texture([](auto& d, auto& i) { d.SampleDesc = {15, 0}; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
-    {"TextureOfFourSamplesWithMips", Texture([](auto& d, auto& i) { d.SampleDesc = {4, 0}; d.MipLevels = 2; d.BindFlags = D3D10_BIND_RENDER_TARGET; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
-    {"TextureOfOneSampleAtQualityOne", Texture([](auto& d, auto&) { d.SampleDesc = {1, 1}; }), E_INVALIDARG},
-    {"TextureArrayBeyondTheLimit", Texture([](auto& d, auto& i) { d.ArraySize = 513; d.Usage = D3D10_USAGE_DEFAULT; i = nullptr; }), E_INVALIDARG},
-    {"StagingTextureForCpuRead", Texture([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.BindFlags = 0; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ; i = nullptr; }), E_NOTIMPL},
-    {"StagingTextureAsShaderResource", Texture([](auto& d, auto& i) { d.Usage = D3D10_USAGE_STAGING; d.CPUAccessFlags = D3D10_CPU_ACCESS_READ; i = nullptr; }), E_INVALIDARG},
+    {"DepthTextureOfD32FloatAsShaderResource", Texture([](auto& d, auto& i) {
+         d.Format = DXGI_FORMAT_D32_FLOAT;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
+    {"TextureOfFourSamples", Texture([](auto& d, auto& i) {
+         d.SampleDesc = {4, 0};
+         d.BindFlags = D3D10_BIND_RENDER_TARGET;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_NOTIMPL},
+    {"TextureOfFifteenSamples", Texture([](auto& d, auto& i) {
+         d.SampleDesc = {15, 0};
+         d.BindFlags = D3D10_BIND_RENDER_TARGET;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
+    {"TextureOfFourSamplesWithMips", Texture([](auto& d, auto& i) {
+         d.SampleDesc = {4, 0};
+         d.MipLevels = 2;
+         d.BindFlags = D3D10_BIND_RENDER_TARGET;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
+    {"TextureOfOneSampleAtQualityOne", Texture([](auto& d, auto&) {
+         d.SampleDesc = {1, 1};
+     }),
+     E_INVALIDARG},
+    {"TextureArrayBeyondTheLimit", Texture([](auto& d, auto& i) {
+         d.ArraySize = 513;
+         d.Usage = D3D10_USAGE_DEFAULT;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
+    {"StagingTextureForCpuRead", Texture([](auto& d, auto& i) {
+         d.Usage = D3D10_USAGE_STAGING;
+         d.BindFlags = 0;
+         d.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+         i = nullptr;
+     }),
+     E_NOTIMPL},
+    {"StagingTextureAsShaderResource", Texture([](auto& d, auto& i) {
+         d.Usage = D3D10_USAGE_STAGING;
+         d.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+         i = nullptr;
+     }),
+     E_INVALIDARG},
     {"ImmutableTextureWithoutData", Texture([](auto&, auto& i) { i = nullptr; }), E_INVALIDARG},
     {"TexturePitchShorterThanARow", Texture([](auto&, auto& i) { i->SysMemPitch = 4; }), E_INVALIDARG},
 
     {"LayoutMissingASignatureInput", Layout([](auto& e, auto&) { e.pop_back(); }), E_INVALIDARG},
     {"LayoutWithAnotherSemanticIndex", Layout([](auto& e, auto&) { e[1].SemanticIndex = 1; }), E_INVALIDARG},
-    {"LayoutWithUnknownFormat", Layout([](auto& e, auto&) { e[0].Format = DXGI_FORMAT_D24_UNORM_S8_UINT; }), E_INVALIDARG},
+    {"LayoutWithUnknownFormat", Layout([](auto& e, auto&) { e[0].Format = DXGI_FORMAT_D24_UNORM_S8_UINT; }),
+     E_INVALIDARG},
     {"LayoutWithTheSameElementTwice", Layout([](auto& e, auto&) { e.push_back(e[0]); }), E_INVALIDARG},
     {"LayoutBeyondTheLastSlot", Layout([](auto& e, auto&) { e[0].InputSlot = 16; }), E_INVALIDARG},
     {"LayoutWithoutSemanticName", Layout([](auto& e, auto&) { e[0].SemanticName = nullptr; }), E_INVALIDARG},
@@ -193,32 +304,75 @@ const Case kCases[] = {
     {"BlendOfUnknownOperation", Blend([](auto& d) { d.BlendOpAlpha = static_cast<D3D10_BLEND_OP>(6); }), E_INVALIDARG},
     {"BlendWriteMaskBeyondRgba", Blend([](auto& d) { d.RenderTargetWriteMask[3] = 16; }), E_INVALIDARG},
 
-    {"RasterizerOfUnknownFill", Rasterizer([](auto& d) { d.FillMode = static_cast<D3D10_FILL_MODE>(1); }), E_INVALIDARG},
+    {"RasterizerOfUnknownFill", Rasterizer([](auto& d) { d.FillMode = static_cast<D3D10_FILL_MODE>(1); }),
+     E_INVALIDARG},
     {"RasterizerOfCullZero", Rasterizer([](auto& d) { d.CullMode = static_cast<D3D10_CULL_MODE>(0); }), E_INVALIDARG},
-    {"RasterizerOfUnknownCull", Rasterizer([](auto& d) { d.CullMode = static_cast<D3D10_CULL_MODE>(4); }), E_INVALIDARG},
+    {"RasterizerOfUnknownCull", Rasterizer([](auto& d) { d.CullMode = static_cast<D3D10_CULL_MODE>(4); }),
+     E_INVALIDARG},
 
     {"ShaderViewOfNothing", View_<SrvDesc>(kSrv, Nothing), E_INVALIDARG},
     {"ShaderViewOfABuffer", View_<SrvDesc>(kSrv, ABuffer), E_INVALIDARG},
     {"ShaderViewOfADepthTexture", View_<SrvDesc>(kSrv, DepthTexture), E_INVALIDARG},
-    {"ShaderViewOfAnotherDimension", View_<SrvDesc>(kSrv, ColourTexture, Srv<SrvDesc>([](auto& d) { d.ViewDimension = D3D10_SRV_DIMENSION_UNKNOWN; d.Texture2D = {0, 1}; })), E_INVALIDARG},
-    {"ShaderViewPastTheLastLevel", View_<SrvDesc>(kSrv, ColourTexture, Srv<SrvDesc>([](auto& d) { d.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D; d.Texture2D = {1, 1}; })), E_INVALIDARG},
-    {"ShaderViewInAnotherFormat", View_<SrvDesc>(kSrv, ColourTexture, Srv<SrvDesc>([](auto& d) { d.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D; d.Texture2D = {0, 1}; d.Format = DXGI_FORMAT_R32_FLOAT; })), E_INVALIDARG},
+    {"ShaderViewOfAnotherDimension", View_<SrvDesc>(kSrv, ColourTexture, Srv<SrvDesc>([](auto& d) {
+                                                        d.ViewDimension = D3D10_SRV_DIMENSION_UNKNOWN;
+                                                        d.Texture2D = {0, 1};
+                                                    })),
+     E_INVALIDARG},
+    {"ShaderViewPastTheLastLevel", View_<SrvDesc>(kSrv, ColourTexture, Srv<SrvDesc>([](auto& d) {
+                                                      d.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+                                                      d.Texture2D = {1, 1};
+                                                  })),
+     E_INVALIDARG},
+    {"ShaderViewInAnotherFormat", View_<SrvDesc>(kSrv, ColourTexture, Srv<SrvDesc>([](auto& d) {
+                                                     d.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+                                                     d.Texture2D = {0, 1};
+                                                     d.Format = DXGI_FORMAT_R32_FLOAT;
+                                                 })),
+     E_INVALIDARG},
     {"TargetViewOfADepthTexture", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, DepthTexture), E_INVALIDARG},
     {"TargetViewOfABuffer", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ABuffer), E_INVALIDARG},
     {"DepthViewOfAColourTexture", View_<D3D10_DEPTH_STENCIL_VIEW_DESC>(kDsv, ColourTexture), E_INVALIDARG},
     {"TargetViewOfAWholeArray", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture), S_OK},
-    {"TargetViewOfTheSecondSlice", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY; d.Texture2DArray = {0, 1, 1}; })), S_OK},
-    {"TargetViewPastTheLastSlice", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY; d.Texture2DArray = {0, 1, 2}; })), E_INVALIDARG},
-    {"TargetViewOfNoSlices", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY; d.Texture2DArray = {0, 0, 0}; })), E_INVALIDARG},
-    {"TargetViewPastTheLastLevel", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ColourTexture, Rtv([](auto& d) { d.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2D; d.Texture2D = {1}; })), E_INVALIDARG},
+    {"TargetViewOfTheSecondSlice", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) {
+                                                                            d.ViewDimension =
+                                                                                D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+                                                                            d.Texture2DArray = {0, 1, 1};
+                                                                        })),
+     S_OK},
+    {"TargetViewPastTheLastSlice", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) {
+                                                                            d.ViewDimension =
+                                                                                D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+                                                                            d.Texture2DArray = {0, 1, 2};
+                                                                        })),
+     E_INVALIDARG},
+    {"TargetViewOfNoSlices", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ArrayTexture, Rtv([](auto& d) {
+                                                                      d.ViewDimension =
+                                                                          D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+                                                                      d.Texture2DArray = {0, 0, 0};
+                                                                  })),
+     E_INVALIDARG},
+    {"TargetViewPastTheLastLevel", View_<D3D10_RENDER_TARGET_VIEW_DESC>(kRtv, ColourTexture, Rtv([](auto& d) {
+                                                                            d.ViewDimension =
+                                                                                D3D10_RTV_DIMENSION_TEXTURE2D;
+                                                                            d.Texture2D = {1};
+                                                                        })),
+     E_INVALIDARG},
     {"ShaderViewOfATextureArray", View_<SrvDesc>(kSrv, ArrayTexture), E_NOTIMPL},
 };
 
 class BadDescriptionTest : public GlDeviceTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(BadDescriptionTest, GivesTheResultAndAnObjectOnlyOnSuccess) {
-    D3D10_TEXTURE2D_DESC colourDesc{2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
-                                    D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_RENDER_TARGET, 0, 0};
+    D3D10_TEXTURE2D_DESC colourDesc{2,
+                                    2,
+                                    1,
+                                    1,
+                                    DXGI_FORMAT_R8G8B8A8_UNORM,
+                                    {1, 0},
+                                    D3D10_USAGE_DEFAULT,
+                                    D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_RENDER_TARGET,
+                                    0,
+                                    0};
     ID3D10Texture2D* colour = nullptr;
     ASSERT_EQ(device->CreateTexture2D(&colourDesc, nullptr, &colour), S_OK);
     owned.push_back(colour);
@@ -269,8 +423,16 @@ class TextureInterfaceTest : public GlDeviceTest, public ::testing::WithParamInt
 
 TEST_P(TextureInterfaceTest, GivesTheResultAndAnObjectOnlyOnSuccess) {
     const InterfaceCase& c = GetParam();
-    D3D10_TEXTURE2D_DESC desc{4, 2, c.mipLevels, c.arraySize, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0},
-                              D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{4,
+                              2,
+                              c.mipLevels,
+                              c.arraySize,
+                              DXGI_FORMAT_R8G8B8A8_UNORM,
+                              {1, 0},
+                              D3D10_USAGE_DEFAULT,
+                              D3D10_BIND_RENDER_TARGET,
+                              0,
+                              0};
     ID3D10Texture2D* texture = nullptr;
     ASSERT_EQ(device->CreateTexture2D(&desc, nullptr, &texture), S_OK);
     void* made = reinterpret_cast<void*>(0x1);

@@ -39,7 +39,8 @@ TEST_F(DynamicBufferTest, MapRefusesWhatCannotBeMapped) {
         const char* name;
         ID3D10Buffer* buffer;
         D3D10_MAP type;
-    } cases[] = {{"immutable", immutable, D3D10_MAP_WRITE_DISCARD}, {"read", dynamic, D3D10_MAP_READ},
+    } cases[] = {{"immutable", immutable, D3D10_MAP_WRITE_DISCARD},
+                 {"read", dynamic, D3D10_MAP_READ},
                  {"write", dynamic, D3D10_MAP_WRITE}};
     for (const auto& c : cases) {
         void* data = reinterpret_cast<void*>(1);

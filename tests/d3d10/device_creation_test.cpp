@@ -47,10 +47,9 @@ TEST_P(RefusedCreationTest, FailsAndLeavesNoObjects) {
     GetParam().spoil(args);
     IDXGISwapChain* swapChain = reinterpret_cast<IDXGISwapChain*>(0x1);
     ID3D10Device* device = reinterpret_cast<ID3D10Device*>(0x1);
-    HRESULT result = D3D10CreateDeviceAndSwapChain(args.adapter, args.driverType, nullptr, 0, args.sdkVersion,
-                                                   args.passDesc ? &args.desc : nullptr,
-                                                   args.wantSwapChain ? &swapChain : nullptr,
-                                                   args.wantDevice ? &device : nullptr);
+    HRESULT result = D3D10CreateDeviceAndSwapChain(
+        args.adapter, args.driverType, nullptr, 0, args.sdkVersion, args.passDesc ? &args.desc : nullptr,
+        args.wantSwapChain ? &swapChain : nullptr, args.wantDevice ? &device : nullptr);
     EXPECT_TRUE(FAILED(result));
     if (args.wantSwapChain) {
         EXPECT_EQ(swapChain, nullptr);

@@ -21,8 +21,8 @@ constexpr float kZ = 0.5f;
 // A 2h x 2h square in clip space as a four-vertex strip, turning clockwise or
 // counter-clockwise on screen, texture coordinate (u, v) at every corner.
 std::vector<Vertex> Square(float cx, float cy, float h, bool clockwise, float u, float v) {
-    std::vector<Vertex> s = {{cx - h, cy + h, kZ, u, v}, {cx + h, cy + h, kZ, u, v},
-                             {cx - h, cy - h, kZ, u, v}, {cx + h, cy - h, kZ, u, v}};
+    std::vector<Vertex> s = {
+        {cx - h, cy + h, kZ, u, v}, {cx + h, cy + h, kZ, u, v}, {cx - h, cy - h, kZ, u, v}, {cx + h, cy - h, kZ, u, v}};
     if (!clockwise) std::swap(s[1], s[2]);
     return s;
 }
@@ -66,8 +66,8 @@ protected:
     }
 
     ID3D10ShaderResourceView* MakeTexture(const uint32_t texels[16]) {
-        D3D10_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
-                                  D3D10_BIND_SHADER_RESOURCE, 0, 0};
+        D3D10_TEXTURE2D_DESC desc{
+            4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
         D3D10_SUBRESOURCE_DATA data{texels, 16, 0};
         ID3D10Texture2D* texture = nullptr;
         EXPECT_EQ(device->CreateTexture2D(&desc, &data, &texture), S_OK);
@@ -168,7 +168,9 @@ std::vector<Vertex> Tilted() {
 }
 
 std::vector<Vertex> OnALine() {
-    return {{-0.5f, -0.5f, kZ, 0.1f, 0.1f}, {0, 0, kZ, 0.1f, 0.1f}, {0.5f, 0.5f, kZ, 0.1f, 0.1f},
+    return {{-0.5f, -0.5f, kZ, 0.1f, 0.1f},
+            {0, 0, kZ, 0.1f, 0.1f},
+            {0.5f, 0.5f, kZ, 0.1f, 0.1f},
             {0.6f, 0.6f, kZ, 0.1f, 0.1f}};
 }
 
@@ -197,12 +199,12 @@ void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(
     Quads, PairTest,
     ::testing::Values(PairCase{"FlatSquaresOfBothWindings", OverlappingSquares(6), 6},
-                      PairCase{"BentQuadIsNotMerged", Bent(), 0},
-                      PairCase{"FoldedStripIsNotMerged", Folded(false), 0},
+                      PairCase{"BentQuadIsNotMerged", Bent(), 0}, PairCase{"FoldedStripIsNotMerged", Folded(false), 0},
                       PairCase{"MirroredFoldedStripIsNotMerged", Folded(true), 0},
                       PairCase{"TiltedPlaneIsNotProven", Tilted(), 0},
                       PairCase{"QuadOnALineIsNotMerged", Join(OnALine(), OverlappingSquares(1)), 1},
-                      PairCase{"OnlyTheFlatOnesOfAMix", Join(Join(OverlappingSquares(2), Bent()), OverlappingSquares(3)), 5}),
+                      PairCase{"OnlyTheFlatOnesOfAMix",
+                               Join(Join(OverlappingSquares(2), Bent()), OverlappingSquares(3)), 5}),
     [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 // What may come between the two halves of a pair. Each case draws the six
@@ -257,20 +259,22 @@ void PrintTo(const BetweenCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Halves, BetweenTest,
-    ::testing::Values(
-        BetweenCase{"AnotherTexture", [](BetweenTest* t, ID3D10Buffer*) { t->UseTextureB(); }, true},
-        BetweenCase{"AnotherBlendFactor", [](BetweenTest* t, ID3D10Buffer*) { t->SetBlendFactor(0.5f); }, true},
-        BetweenCase{"AnotherRange", [](BetweenTest*, ID3D10Buffer*) {}, false},
-        BetweenCase{"TheBufferMappedAndMoved", [](BetweenTest*, ID3D10Buffer* buffer) {
-                        void* mapped = nullptr;
-                        ASSERT_EQ(buffer->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
-                        std::vector<Vertex> moved = OverlappingSquares(6);
-                        for (Vertex& v : moved) v.y -= 0.3f;
-                        std::memcpy(mapped, moved.data(), moved.size() * sizeof(Vertex));
-                        buffer->Unmap();
-                    }, true},
-        BetweenCase{"AClear", [](BetweenTest* t, ID3D10Buffer*) { t->Clear(); }, true},
-        BetweenCase{"ADepthClear", [](BetweenTest* t, ID3D10Buffer*) { t->ClearDepth(); }, true}),
+    ::testing::Values(BetweenCase{"AnotherTexture", [](BetweenTest* t, ID3D10Buffer*) { t->UseTextureB(); }, true},
+                      BetweenCase{"AnotherBlendFactor", [](BetweenTest* t, ID3D10Buffer*) { t->SetBlendFactor(0.5f); },
+                                  true},
+                      BetweenCase{"AnotherRange", [](BetweenTest*, ID3D10Buffer*) {}, false},
+                      BetweenCase{"TheBufferMappedAndMoved",
+                                  [](BetweenTest*, ID3D10Buffer* buffer) {
+                                      void* mapped = nullptr;
+                                      ASSERT_EQ(buffer->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
+                                      std::vector<Vertex> moved = OverlappingSquares(6);
+                                      for (Vertex& v : moved) v.y -= 0.3f;
+                                      std::memcpy(mapped, moved.data(), moved.size() * sizeof(Vertex));
+                                      buffer->Unmap();
+                                  },
+                                  true},
+                      BetweenCase{"AClear", [](BetweenTest* t, ID3D10Buffer*) { t->Clear(); }, true},
+                      BetweenCase{"ADepthClear", [](BetweenTest* t, ID3D10Buffer*) { t->ClearDepth(); }, true}),
     [](const ::testing::TestParamInfo<BetweenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DrawMergingTest, PairsAreLeftAloneWhereTheStatesAreNotTheTwoBackCulls) {
@@ -334,22 +338,41 @@ TEST_F(DrawMergingTest, RangesOfOneStateAreOneDrawInTheirOrder) {
     };
     const Case cases[] = {
         {"EightRanges", [&] { ranges(0, 8); }, 1},
-        {"BackToFront", [&] { for (UINT q = 8; q-- > 0;) device->Draw(4, 4 * q); }, 1},
-        {"OneSquareTwice", [&] { ranges(2, 5); ranges(2, 5); }, 1},
-        {"TextureChangedHalfWay", [&] { ranges(0, 4); UseTexture(textureB); ranges(4, 8); }, 2},
-        {"StateThatComesBackJoinsTheRun", [&] {
+        {"BackToFront",
+         [&] {
+             for (UINT q = 8; q-- > 0;) device->Draw(4, 4 * q);
+         },
+         1},
+        {"OneSquareTwice",
+         [&] {
+             ranges(2, 5);
+             ranges(2, 5);
+         },
+         1},
+        {"TextureChangedHalfWay",
+         [&] {
+             ranges(0, 4);
+             UseTexture(textureB);
+             ranges(4, 8);
+         },
+         2},
+        {"StateThatComesBackJoinsTheRun",
+         [&] {
              ranges(0, 4);
              UseTexture(textureB);
              UseTexture(textureA);
              ranges(4, 8);
-         }, 1},
-        {"RasterizerChangedAndBack", [&] {
+         },
+         1},
+        {"RasterizerChangedAndBack",
+         [&] {
              ranges(0, 3);
              device->RSSetState(frontCw);
              ranges(3, 5);
              device->RSSetState(noCull);
              ranges(5, 8);
-         }, 3},
+         },
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,7 +39,8 @@ void GlDeviceTest::TearDown() {
         d3d10gl::DestroyFixedProgram(device, &program);
     }
     for (IUnknown* object : owned) object->Release();
-    for (IUnknown* object : std::initializer_list<IUnknown*>{layout, depthView, depthBuffer, renderTarget, swapChain, device})
+    for (IUnknown* object :
+         std::initializer_list<IUnknown*>{layout, depthView, depthBuffer, renderTarget, swapChain, device})
         if (object != nullptr) object->Release();
     EXPECT_EQ(d3d10gl::GlErrorCount(), glErrorsAtStart_) << "GL reported errors (see stderr)";
 }
@@ -71,8 +72,7 @@ void GlDeviceTest::ClearColor(float r, float g, float b, float a) {
     device->ClearRenderTargetView(renderTarget, color);
 }
 
-ID3D10RasterizerState* GlDeviceTest::MakeRasterizer(D3D10_CULL_MODE cull, bool frontCounterClockwise,
-                                                    bool depthClip) {
+ID3D10RasterizerState* GlDeviceTest::MakeRasterizer(D3D10_CULL_MODE cull, bool frontCounterClockwise, bool depthClip) {
     D3D10_RASTERIZER_DESC desc{};
     desc.FillMode = D3D10_FILL_SOLID;
     desc.CullMode = cull;

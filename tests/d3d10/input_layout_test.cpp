@@ -1,8 +1,8 @@
 // The input signature format and layout matching, without GL.
 #include <gtest/gtest.h>
 
-#include "d3d10/input_layout.h"
 #include "d3d10/gl_bridge.h"
+#include "d3d10/input_layout.h"
 
 namespace d3d10test {
 namespace {
@@ -30,12 +30,38 @@ TEST(InputSignatureTest, RefusesMalformedBytes) {
     };
     std::vector<Case> cases = {
         {"empty", {}},
-        {"wrong magic", [&] { auto b = good; b[0] = 'X'; return b; }()},
+        {"wrong magic",
+         [&] {
+             auto b = good;
+             b[0] = 'X';
+             return b;
+         }()},
         {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-        {"trailing bytes", [&] { auto b = good; b.push_back(0); return b; }()},
-        {"count beyond the data", [&] { auto b = good; b[4] = 0xff; b[7] = 0x7f; return b; }()},
-        {"five components", [&] { auto b = good; b[16] = 5; return b; }()},
-        {"name longer than the data", [&] { auto b = good; b[20] = 0xff; return b; }()},
+        {"trailing bytes",
+         [&] {
+             auto b = good;
+             b.push_back(0);
+             return b;
+         }()},
+        {"count beyond the data",
+         [&] {
+             auto b = good;
+             b[4] = 0xff;
+             b[7] = 0x7f;
+             return b;
+         }()},
+        {"five components",
+         [&] {
+             auto b = good;
+             b[16] = 5;
+             return b;
+         }()},
+        {"name longer than the data",
+         [&] {
+             auto b = good;
+             b[20] = 0xff;
+             return b;
+         }()},
     };
     for (const Case& c : cases) {
         std::vector<InputSignatureElement> out = {{"KEPT", 0, 0, 1}};
@@ -45,8 +71,8 @@ TEST(InputSignatureTest, RefusesMalformedBytes) {
 }
 
 TEST(InputLayoutTest, ResolvesOffsetsLocationsAndFormats) {
-    std::vector<uint8_t> signature = d3d10gl::EncodeInputSignature(
-        {{"TEXCOORD", 0, 5, 2}, {"POSITION", 0, 2, 3}, {"SV_VertexID", 0, 0, 1}});
+    std::vector<uint8_t> signature =
+        d3d10gl::EncodeInputSignature({{"TEXCOORD", 0, 5, 2}, {"POSITION", 0, 2, 3}, {"SV_VertexID", 0, 0, 1}});
     // The quad's layout: position, colour (read by nobody), texcoord at 28.
     const D3D10_INPUT_ELEMENT_DESC elements[] = {
         {"position", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},

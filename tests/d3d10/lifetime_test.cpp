@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Objects, BindingTest, ::testing::ValuesIn(BoundCases())
 using LifetimeTest = GlDeviceTest;
 
 ID3D10ShaderResourceView* MakeTextureView(ID3D10Device* device, ID3D10Texture2D** texture) {
-    D3D10_TEXTURE2D_DESC desc{4, 4, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
-                              D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{
+        4, 4, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0};
     EXPECT_EQ(device->CreateTexture2D(&desc, nullptr, texture), S_OK);
     ID3D10ShaderResourceView* view = nullptr;
     EXPECT_EQ(device->CreateShaderResourceView(*texture, nullptr, &view), S_OK);

@@ -31,8 +31,8 @@ void Capture(ID3D10Device* device, void* user) {
     ++capture->calls;
     capture->device = device;
     capture->drawsSeen = d3d10gl::AsGlDevice(device)->Counters().draws;
-    static_cast<d3d10gl::Device*>(d3d10gl::AsGlDevice(device))->ReadWindow(&capture->width, &capture->height,
-                                                                            &capture->pixels);
+    static_cast<d3d10gl::Device*>(d3d10gl::AsGlDevice(device))
+        ->ReadWindow(&capture->width, &capture->height, &capture->pixels);
 }
 
 class PresentTest : public GlDeviceTest {
@@ -111,8 +111,7 @@ TEST_F(PresentTest, AFrameSteppedThroughDrawsNothingButKeepsItsWrites) {
 
     platform::UseSteppedClock(60, 1);
     platform::StepWithoutDrawingUntil(1);
-    ID3D10Buffer* vertices = BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP,
-                                          D3D10_USAGE_DYNAMIC);
+    ID3D10Buffer* vertices = BindVertices(FullQuad(0.5f), D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, D3D10_USAGE_DYNAMIC);
     ResetCounters();
     ClearColor(1, 0, 0, 1);
     SetTint(0, 1, 0, 1);
@@ -120,7 +119,8 @@ TEST_F(PresentTest, AFrameSteppedThroughDrawsNothingButKeepsItsWrites) {
     // The upper half only, written while stepping.
     void* mapped = nullptr;
     ASSERT_EQ(vertices->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped), S_OK);
-    const std::vector<Vertex> upper = {{-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 0, 0}, {-1, 0, 0.5f, 0, 0}, {1, 0, 0.5f, 0, 0}};
+    const std::vector<Vertex> upper = {
+        {-1, 1, 0.5f, 0, 0}, {1, 1, 0.5f, 0, 0}, {-1, 0, 0.5f, 0, 0}, {1, 0, 0.5f, 0, 0}};
     std::memcpy(mapped, upper.data(), upper.size() * sizeof(Vertex));
     vertices->Unmap();
     EXPECT_EQ(d3d10gl::AsGlDevice(device)->Counters().draws, 0u);

@@ -7,8 +7,8 @@ namespace d3d10test {
 namespace {
 
 // Clockwise on screen: bottom left, top, bottom right (clip y points up).
-const std::vector<Vertex> kClockwiseTriangle = {{-0.5f, -0.5f, 0.5f, 0, 0}, {0.0f, 0.5f, 0.5f, 0, 0},
-                                               {0.5f, -0.5f, 0.5f, 0, 0}};
+const std::vector<Vertex> kClockwiseTriangle = {
+    {-0.5f, -0.5f, 0.5f, 0, 0}, {0.0f, 0.5f, 0.5f, 0, 0}, {0.5f, -0.5f, 0.5f, 0, 0}};
 
 enum class StateKind { Null, Made };
 
@@ -27,8 +27,10 @@ const WindingCase kWindingCases[] = {
     {"ListClockwiseFront", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST, StateKind::Made, D3D10_CULL_BACK, false, true},
     {"ListCounterClockwiseFront", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST, StateKind::Made, D3D10_CULL_BACK, true, false},
     {"StripClockwiseFront", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, StateKind::Made, D3D10_CULL_BACK, false, true},
-    {"StripCounterClockwiseFront", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, StateKind::Made, D3D10_CULL_BACK, true, false},
-    {"NullStateIsClockwiseFrontCullBack", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, StateKind::Null, D3D10_CULL_BACK, false, true},
+    {"StripCounterClockwiseFront", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, StateKind::Made, D3D10_CULL_BACK, true,
+     false},
+    {"NullStateIsClockwiseFrontCullBack", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, StateKind::Null, D3D10_CULL_BACK,
+     false, true},
     {"CullFrontHidesClockwise", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST, StateKind::Made, D3D10_CULL_FRONT, false, false},
     {"CullNoneShowsBackFaces", D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP, StateKind::Made, D3D10_CULL_NONE, true, true},
 };
@@ -45,8 +47,8 @@ TEST_P(WindingTest, FaceIsDrawnOnlyWhenFrontOrNotCulled) {
 
     const Rgba red{255, 0, 0, 255}, black{0, 0, 0, 255};
     // Inside the triangle, or inside each of the strip's two triangles.
-    std::vector<std::pair<int, int>> probes = strip ? std::vector<std::pair<int, int>>{{100, 100}, {700, 500}}
-                                                    : std::vector<std::pair<int, int>>{{400, 350}};
+    std::vector<std::pair<int, int>> probes =
+        strip ? std::vector<std::pair<int, int>>{{100, 100}, {700, 500}} : std::vector<std::pair<int, int>>{{400, 350}};
     for (auto [x, y] : probes) EXPECT_EQ(Pixel(x, y), c.visible ? red : black) << x << "," << y;
     // Outside the triangle nothing is drawn, whatever the state.
     if (!strip) {

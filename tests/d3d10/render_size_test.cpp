@@ -71,8 +71,12 @@ TEST(RenderSizeText, NativeIsTheLargestEvenFourByThreeAreaOfTheDisplay) {
         int width, height;
         RenderSize expected;
     } cases[] = {
-        {1920, 1080, {1440, 1080}}, {3840, 2160, {2880, 2160}}, {1366, 768, {1024, 768}},
-        {1280, 1024, {1280, 960}},  {801, 601, {800, 600}},     {32768, 24576, {16384, 12288}},
+        {1920, 1080, {1440, 1080}},
+        {3840, 2160, {2880, 2160}},
+        {1366, 768, {1024, 768}},
+        {1280, 1024, {1280, 960}},
+        {801, 601, {800, 600}},
+        {32768, 24576, {16384, 12288}},
         {0, 0, {}},
     };
     for (const auto& c : cases) {
@@ -259,8 +263,7 @@ TEST_F(ScaledDeviceTest, NativeFollowsTheWindowOnceTheViewerSwitchesIt) {
         event.key.keysym.sym = SDLK_F11;
         ASSERT_EQ(SDL_PushEvent(&event), 1);
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
     };
     auto sizes = [&] {
         return std::array<int, 4>{BackBuffer()->GlWidth(), BackBuffer()->GlHeight(), GlSize(depthBuffer)[0],
@@ -360,8 +363,8 @@ struct WindowPicture {
 
 void ReadWindowAtPresent(ID3D10Device* device, void* user) {
     auto* picture = static_cast<WindowPicture*>(user);
-    static_cast<d3d10gl::Device*>(d3d10gl::AsGlDevice(device))->ReadWindow(&picture->width, &picture->height,
-                                                                            &picture->rgba);
+    static_cast<d3d10gl::Device*>(d3d10gl::AsGlDevice(device))
+        ->ReadWindow(&picture->width, &picture->height, &picture->rgba);
 }
 
 // The checker painted into the back buffer, presented, and the window read at
@@ -412,9 +415,7 @@ TEST_F(ScaledDeviceTest, TheStepsFollowTheWindowsSize) {
     ASSERT_NO_FATAL_FAILURE(MakeAt({2880, 2160}));
     SDL_Window* window = platform::SdlWindowFromHwnd(TestWindow());
     ASSERT_NE(window, nullptr);
-    const struct {
-        int width, height;
-    } sizes[] = {{800, 600}, {400, 300}, {720, 540}, {800, 600}};  // 2, 3, 1, 2 steps
+    const struct { int width, height; } sizes[] = {{800, 600}, {400, 300}, {720, 540}, {800, 600}};  // 2, 3, 1, 2 steps
     // (The offscreen driver's surface does not grow past the window's first size.)
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));

@@ -205,7 +205,10 @@ TEST_F(StateCacheTest, AfterForgetEverySetterCallsGlAgain) {
         {"blend enabled", [&] { cache.SetBlendEnabled(0, true); }},
         {"colour mask", [&] { cache.SetColorMask(0, 7); }},
         {"blend funcs", [&] { cache.SetBlendFuncs({}); }},
-        {"blend colour", [&] { cache.SetBlendColor({0.5f, 0.5f, 0.5f, 0.5f}); }},
+        {"blend colour",
+         [&] {
+             cache.SetBlendColor({0.5f, 0.5f, 0.5f, 0.5f});
+         }},
         {"cull face", [&] { cache.SetCullFace(GL_FRONT); }},
         {"front face", [&] { cache.SetFrontFace(GL_CCW); }},
         {"polygon mode", [&] { cache.SetPolygonMode(false); }},

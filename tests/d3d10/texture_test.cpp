@@ -29,10 +29,10 @@ protected:
 
 TEST_F(TextureTest, RowsArriveTopFirstWhateverThePitch) {
     // 2 x 2 texels in rows of 16 bytes, half of each row padding.
-    const uint32_t rows[8] = {Texel(255, 0, 0), Texel(0, 255, 0), 0xdeadbeef, 0xdeadbeef,
+    const uint32_t rows[8] = {Texel(255, 0, 0), Texel(0, 255, 0),     0xdeadbeef, 0xdeadbeef,
                               Texel(0, 0, 255), Texel(255, 255, 255), 0xdeadbeef, 0xdeadbeef};
-    D3D10_TEXTURE2D_DESC desc{2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
-                              D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{
+        2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
     D3D10_SUBRESOURCE_DATA data{rows, 16, 0};
     ID3D10Texture2D* texture = nullptr;
     ASSERT_EQ(device->CreateTexture2D(&desc, &data, &texture), S_OK);
@@ -56,8 +56,8 @@ TEST_F(TextureTest, ZeroMipLevelsIsTheFullChainAndEachLevelIsItsOwn) {
         levels.emplace_back(side * side, colours[level]);
         data.push_back({levels.back().data(), side * 4, 0});
     }
-    D3D10_TEXTURE2D_DESC desc{4, 4, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
-                              D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{
+        4, 4, 0, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
     ID3D10Texture2D* texture = nullptr;
     ASSERT_EQ(device->CreateTexture2D(&desc, data.data(), &texture), S_OK);
     owned.push_back(texture);
@@ -71,8 +71,9 @@ TEST_F(TextureTest, ZeroMipLevelsIsTheFullChainAndEachLevelIsItsOwn) {
     device->Draw(4, 0);
     ExpectNear(Pixel(400, 300), {255, 0, 0, 255}, "magnified");
     const float right = -1.0f + 4.0f / kWidth, bottom = 1.0f - 4.0f / kHeight;
-    BindVertices({{-1, 1, 0.25f, 0, 0}, {right, 1, 0.25f, 1, 0}, {-1, bottom, 0.25f, 0, 1}, {right, bottom, 0.25f, 1, 1}},
-                 D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    BindVertices(
+        {{-1, 1, 0.25f, 0, 0}, {right, 1, 0.25f, 1, 0}, {-1, bottom, 0.25f, 0, 1}, {right, bottom, 0.25f, 1, 1}},
+        D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
     device->Draw(4, 0);
     ExpectNear(Pixel(0, 0), {0, 255, 0, 255}, "minified");
 }

@@ -40,8 +40,7 @@ std::string AllocateUntilRefused(size_t cap) {
             for (size_t i = 0; i < (1u << 20); i += 4096) block[i] = 1;
             blocks.push_back(block);
         }
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return std::to_string(blocks.size());
 }
 
@@ -93,19 +92,30 @@ const std::string kCaught = "caught in the caller";
 
 INSTANTIATE_TEST_SUITE_P(
     Works, ChildRun,
-    ::testing::Values(
-        ChildCase{"Crash", [] { raise(SIGSEGV); return std::string(); }, kQuick, ChildOutcome::Crashed, SIGSEGV, 0,
-                  "the HLSL compiler crashed (signal 11)"},
-        ChildCase{"Abort", [] { std::abort(); return std::string(); }, kQuick, ChildOutcome::Crashed, SIGABRT, 0,
-                  "the HLSL compiler crashed (signal 6)"},
-        ChildCase{"Throws", []() -> std::string { throw std::runtime_error("x"); }, kQuick, ChildOutcome::Exited, 0, 3,
-                  "the HLSL compiler failed (exit code 3)"},
-        ChildCase{"ExitsWithoutAnswer", [] { _exit(7); return std::string(); }, kQuick, ChildOutcome::Exited, 0, 7,
-                  "the HLSL compiler failed (exit code 7)"},
-        ChildCase{"NeverEnds", Spin, With(200, 10), ChildOutcome::TimedOut, 0, 0,
-                  "the HLSL compiler took longer than 200 ms"},
-        ChildCase{"UsesUpProcessorTime", Spin, With(20000, 1), ChildOutcome::OutOfCpu, 0, 0,
-                  "the HLSL compiler used more than 1 s of processor time"}),
+    ::testing::Values(ChildCase{"Crash",
+                                [] {
+                                    raise(SIGSEGV);
+                                    return std::string();
+                                },
+                                kQuick, ChildOutcome::Crashed, SIGSEGV, 0, "the HLSL compiler crashed (signal 11)"},
+                      ChildCase{"Abort",
+                                [] {
+                                    std::abort();
+                                    return std::string();
+                                },
+                                kQuick, ChildOutcome::Crashed, SIGABRT, 0, "the HLSL compiler crashed (signal 6)"},
+                      ChildCase{"Throws", []() -> std::string { throw std::runtime_error("x"); }, kQuick,
+                                ChildOutcome::Exited, 0, 3, "the HLSL compiler failed (exit code 3)"},
+                      ChildCase{"ExitsWithoutAnswer",
+                                [] {
+                                    _exit(7);
+                                    return std::string();
+                                },
+                                kQuick, ChildOutcome::Exited, 0, 7, "the HLSL compiler failed (exit code 7)"},
+                      ChildCase{"NeverEnds", Spin, With(200, 10), ChildOutcome::TimedOut, 0, 0,
+                                "the HLSL compiler took longer than 200 ms"},
+                      ChildCase{"UsesUpProcessorTime", Spin, With(20000, 1), ChildOutcome::OutOfCpu, 0, 0,
+                                "the HLSL compiler used more than 1 s of processor time"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChildRunAnswer, ComesBackWholeAndSeesTheCallersData) {
@@ -139,7 +149,12 @@ TEST(ChildRunAnswer, NoChildIsLeftBehind) {
     } cases[] = {
         {"answers", [] { return std::string("done"); }, kQuick},
         {"answers at length", [] { return std::string(1 << 20, 'x'); }, kQuick},
-        {"crashes", [] { raise(SIGSEGV); return std::string(); }, kQuick},
+        {"crashes",
+         [] {
+             raise(SIGSEGV);
+             return std::string();
+         },
+         kQuick},
         {"never ends", Spin, With(200, 10)},
     };
     for (const auto& c : cases) {
@@ -156,7 +171,8 @@ TEST(ChildRunAnswer, NoChildIsLeftBehind) {
 
 // A sanitizer's or a fuzzer's crash handler in the caller does not run in the child.
 TEST(ChildRunSignals, CallersCrashHandlerStaysOut) {
-    struct sigaction handler {}, previous{};
+    struct sigaction handler {
+    }, previous{};
     handler.sa_handler = [](int) { _exit(42); };
     sigaction(SIGSEGV, &handler, &previous);
     const ChildOutcome outcome = d3dx10::RunInChild(kQuick, [] {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_path.h"
 #include "d3d10/gl_bridge.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
 #include "forwarding_device.h"
+#include "tests/support/temp_path.h"
 
 namespace {
 
@@ -103,7 +103,8 @@ TEST_F(EffectApi, UnreadableFilesGiveOneLineNamingTheFileAndWhy) {
     const UnreadableFile cases[] = {
         {"missing", [](const std::string&) {}, D3D10_ERROR_FILE_NOT_FOUND,
          "cannot open the file: No such file or directory"},
-        {"16 MiB and a byte", [](const std::string& p) {
+        {"16 MiB and a byte",
+         [](const std::string& p) {
              std::ofstream(p, std::ios::binary).close();
              std::filesystem::resize_file(p, (16u << 20) + 1);
          },
@@ -188,7 +189,8 @@ TEST_F(EffectApi, UnknownNamesAreInvalidObjectsThatDoNothing) {
 
     ID3D10EffectTechnique* tech = effect->GetTechniqueByName("Tech");
     ASSERT_TRUE(tech->IsValid());
-    for (ID3D10EffectPass* pass : {tech->GetPassByIndex(99), tech->GetPassByName("Nope"), tech->GetPassByName(nullptr)}) {
+    for (ID3D10EffectPass* pass :
+         {tech->GetPassByIndex(99), tech->GetPassByName("Nope"), tech->GetPassByName(nullptr)}) {
         ASSERT_NE(pass, nullptr);
         EXPECT_FALSE(pass->IsValid());
         D3D10_PASS_DESC passDesc{};

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/temp_path.h"
 #include "d3d10/tools.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/effect_cache.h"
 #include "d3dx10/texture_cache.h"
 #include "jpeg_fixture.h"
 #include "tests/support/show_window.h"
+#include "tests/support/temp_path.h"
 #include "win32/windows.h"
 
 namespace {
@@ -65,8 +65,8 @@ protected:
 
     void TearDown() override {
         if (device_) device_->ClearState();
-        for (IUnknown* o : std::initializer_list<IUnknown*>{effect_, layout_, vertices_, texture_, target_, swapChain_,
-                                                            device_})
+        for (IUnknown* o :
+             std::initializer_list<IUnknown*>{effect_, layout_, vertices_, texture_, target_, swapChain_, device_})
             if (o) o->Release();
         EXPECT_EQ(d3d10gl::GlErrorCount(), glErrorsAtStart_) << "GL reported errors (see stderr)";
     }
@@ -79,9 +79,9 @@ protected:
         ID3D10Effect* effect = nullptr;
         ID3D10Blob* errors = nullptr;
         const std::wstring path = Wide(file);
-        const HRESULT hr = D3DX10CreateEffectFromFileW(path.c_str(), nullptr, nullptr, "fx_4_0",
-                                                       D3D10_SHADER_ENABLE_STRICTNESS, 0, device_, nullptr, nullptr,
-                                                       &effect, &errors, nullptr);
+        const HRESULT hr =
+            D3DX10CreateEffectFromFileW(path.c_str(), nullptr, nullptr, "fx_4_0", D3D10_SHADER_ENABLE_STRICTNESS, 0,
+                                        device_, nullptr, nullptr, &effect, &errors, nullptr);
         EXPECT_EQ(hr, S_OK) << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
         if (errors) errors->Release();
         return effect;
@@ -240,8 +240,8 @@ TEST_F(EffectPixels, AlphaToCoverageDropsTransparentTexels) {
     std::vector<uint8_t> pixels;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) pixels.insert(pixels.end(), {255, 255, 0, static_cast<uint8_t>(x < 2 ? 255 : 0)});
-    D3D10_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
-                              D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{
+        4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0};
     const D3D10_SUBRESOURCE_DATA data{pixels.data(), 16, 0};
     ID3D10Texture2D* texture = nullptr;
     ASSERT_EQ(device_->CreateTexture2D(&desc, &data, &texture), S_OK);
@@ -293,9 +293,9 @@ technique10 Tech { pass P0 { SetVertexShader(CompileShader(vs_4_0, VS())); SetGe
     ID3D10Effect* effect = CreateEffect(path);
     ASSERT_NE(effect, nullptr);
     ID3D10ShaderResourceView* failed = reinterpret_cast<ID3D10ShaderResourceView*>(1);
-    EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(device_, L"no-such-texture.jpg", nullptr, nullptr, &failed,
-                                                      nullptr),
-              D3D10_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        D3DX10CreateShaderResourceViewFromFileW(device_, L"no-such-texture.jpg", nullptr, nullptr, &failed, nullptr),
+        D3D10_ERROR_FILE_NOT_FOUND);
     ASSERT_EQ(failed, nullptr);
 
     const std::vector<std::pair<float, float>> green = {kPoints[1]};
@@ -318,9 +318,9 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
         ID3D10ShaderResourceView* view = nullptr;
-        EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(device_, Wide(path).c_str(), nullptr, nullptr, &view,
-                                                          nullptr),
-                  S_OK);
+        EXPECT_EQ(
+            D3DX10CreateShaderResourceViewFromFileW(device_, Wide(path).c_str(), nullptr, nullptr, &view, nullptr),
+            S_OK);
         return view;
     }
 

@@ -82,11 +82,12 @@ class MatrixLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MatrixLayout, ElementOffsets) {
     const LayoutCase& c = GetParam();
-    const std::string text = std::string("float4 Before;\n") + c.declaration +
-                             "\nfloat4 VS(float3 p : POSITION) : SV_Position { return mul(float4(p, 1), M) + Before; }\n"
-                             "float4 PS() : SV_Target { return 1; }\n"
-                             "technique10 T { pass P { SetVertexShader(CompileShader(vs_4_0, VS()));"
-                             " SetPixelShader(CompileShader(ps_4_0, PS())); } }\n";
+    const std::string text =
+        std::string("float4 Before;\n") + c.declaration +
+        "\nfloat4 VS(float3 p : POSITION) : SV_Position { return mul(float4(p, 1), M) + Before; }\n"
+        "float4 PS() : SV_Target { return 1; }\n"
+        "technique10 T { pass P { SetVertexShader(CompileShader(vs_4_0, VS()));"
+        " SetPixelShader(CompileShader(ps_4_0, PS())); } }\n";
     EffectSource source;
     std::vector<FxMessage> errors;
     ASSERT_TRUE(d3dx10::CompileEffectSource(text, c.flags, &source, &errors)) << (errors.empty() ? "" : errors[0].text);
@@ -133,20 +134,22 @@ TEST_P(BrokenEffect, ReportsLineAndColumn) {
     EXPECT_NE(errors[0].text.find(c.message), std::string::npos) << errors[0].text;
 }
 
-#define FX_PASS(vs, ps)                                                                               \
-    "technique10 T\n{\n    pass P\n    {\n        SetVertexShader(CompileShader(vs_4_0, " vs "()));\n" \
+#define FX_PASS(vs, ps)                                                                      \
+    "technique10 T\n{\n    pass P\n    {\n        SetVertexShader(CompileShader(vs_4_0, " vs \
+    "()));\n"                                                                                \
     "        SetPixelShader(CompileShader(ps_4_0, " ps "()));\n    }\n}\n"
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenEffect,
     ::testing::Values(
-        BrokenCase{"UnknownIdentifierInVertexShader",
-                   "matrix WVP;\n\nfloat4 VS(float3 p : POSITION) : SV_Position\n{\n    return mul(float4(p, 1), WVPX);\n}\n"
-                   "float4 PS() : SV_Target { return 1; }\n" FX_PASS("VS", "PS"),
-                   5, 30, "'WVPX' : unknown variable"},
+        BrokenCase{
+            "UnknownIdentifierInVertexShader",
+            "matrix WVP;\n\nfloat4 VS(float3 p : POSITION) : SV_Position\n{\n    return mul(float4(p, 1), WVPX);\n}\n"
+            "float4 PS() : SV_Target { return 1; }\n" FX_PASS("VS", "PS"),
+            5, 30, "'WVPX' : unknown variable"},
         BrokenCase{"ErrorAfterTechniqueKeepsItsLine",
                    FX_PASS("VS", "PS") "float4 VS(float3 p : POSITION) : SV_Position { return float4(p, 1); }\n"
-                   "float4 PS() : SV_Target { return p.x; }\n",
+                                       "float4 PS() : SV_Target { return p.x; }\n",
                    10, 34, "'p' : unknown variable"},
         BrokenCase{"SwizzleOutOfRange",
                    "float4 VS(float3 p : POSITION) : SV_Position { return p.xyzw; }\n"
@@ -159,15 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NoTechniqueStillChecked", "matrix WVP;\nfloat4 VS() : SV_Position { return WVPX[0]; }\n", 2, 36,
                    "'WVPX' : unknown variable"},
         BrokenCase{"ParserErrorBeforeHlsl",
-                   "float4 VS() : SV_Position { return undefined; }\ntechnique10 T { pass P { SetBlendState(X); } }\n", 2, 26,
-                   "unsupported pass state"}),
+                   "float4 VS() : SV_Position { return undefined; }\ntechnique10 T { pass P { SetBlendState(X); } }\n",
+                   2, 26, "unsupported pass state"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EffectSource, OneMessagePerErrorAcrossStages) {
     // Both stages compile the same text: its error is reported once.
-    const std::string text = "float4 Broken() { return missing; }\n"
-                             "float4 VS(float3 p : POSITION) : SV_Position { return float4(p, 1); }\n"
-                             "float4 PS() : SV_Target { return 1; }\n" FX_PASS("VS", "PS");
+    const std::string text =
+        "float4 Broken() { return missing; }\n"
+        "float4 VS(float3 p : POSITION) : SV_Position { return float4(p, 1); }\n"
+        "float4 PS() : SV_Target { return 1; }\n" FX_PASS("VS", "PS");
     EffectSource source;
     std::vector<FxMessage> errors;
     ASSERT_FALSE(d3dx10::CompileEffectSource(text, 0, &source, &errors));

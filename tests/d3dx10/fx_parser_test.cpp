@@ -31,11 +31,16 @@ std::string Techniques(const FxParseResult& r) {
 
 char AddressLetter(TextureAddress a) {
     switch (a) {
-        case TextureAddress::Wrap: return 'W';
-        case TextureAddress::Mirror: return 'M';
-        case TextureAddress::Clamp: return 'C';
-        case TextureAddress::Border: return 'B';
-        case TextureAddress::MirrorOnce: return 'O';
+        case TextureAddress::Wrap:
+            return 'W';
+        case TextureAddress::Mirror:
+            return 'M';
+        case TextureAddress::Clamp:
+            return 'C';
+        case TextureAddress::Border:
+            return 'B';
+        case TextureAddress::MirrorOnce:
+            return 'O';
     }
     return '?';
 }
@@ -45,8 +50,8 @@ std::string Samplers(const FxParseResult& r) {
     std::string out;
     for (const FxSamplerState& s : r.samplers) {
         if (!out.empty()) out += " ";
-        out += s.name + ":" + (s.minLinear ? "L" : "P") + (s.magLinear ? "L" : "P") + (s.mipLinear ? "L" : "P") +
-               ":" + AddressLetter(s.addressU) + AddressLetter(s.addressV) + AddressLetter(s.addressW);
+        out += s.name + ":" + (s.minLinear ? "L" : "P") + (s.magLinear ? "L" : "P") + (s.mipLinear ? "L" : "P") + ":" +
+               AddressLetter(s.addressU) + AddressLetter(s.addressV) + AddressLetter(s.addressW);
     }
     return out;
 }
@@ -104,10 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"PlainTechniqueTwoPassesAnnotated",
                  std::string(kShaders) + "float4 PS2() : SV_Target { return 0.5; }\n" +
                      "technique T < string ui = \"x\"; > { pass A " + kPass +
-                     " pass B { SetPixelShader(CompileShader(ps_4_0, PS2())); SetVertexShader(CompileShader(vs_4_0, VS())); } };\n",
+                     " pass B { SetPixelShader(CompileShader(ps_4_0, PS2())); SetVertexShader(CompileShader(vs_4_0, "
+                     "VS())); } };\n",
                  "T{A:vs_4_0 VS/ps_4_0 PS,B:vs_4_0 VS/ps_4_0 PS2}", ""},
         GoodCase{"TwoTechniquesUnnamedPass",
-                 std::string(kShaders) + "technique10 One { pass " + kPass + " }\ntechnique10 Two { pass Q " + kPass + " }\n",
+                 std::string(kShaders) + "technique10 One { pass " + kPass + " }\ntechnique10 Two { pass Q " + kPass +
+                     " }\n",
                  "One{:vs_4_0 VS/ps_4_0 PS} Two{Q:vs_4_0 VS/ps_4_0 PS}", ""},
         GoodCase{"SamplerBlocks",
                  std::string("Texture2D Map;\nSamplerState Floor\n{\n    Filter = MIN_MAG_MIP_LINEAR;\n"
@@ -123,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                      kShaders + "technique10 T { pass P " + kPass + " }\n",
                  "T{P:vs_4_0 VS/ps_4_0 PS}", "S:LPL:COC"},
         GoodCase{"NestedToTheLimit",
-                 std::string(kShaders) + Nested("static float x = ", "([{", 512) + "technique10 T { pass P " + kPass + " }\n",
+                 std::string(kShaders) + Nested("static float x = ", "([{", 512) + "technique10 T { pass P " + kPass +
+                     " }\n",
                  "T{P:vs_4_0 VS/ps_4_0 PS}", ""},
         GoodCase{"CommentsAndPreprocessorAreNotFx",
                  std::string("// technique10 Fake { pass Q {} }\n/* SamplerState X { Filter = BAD; }; */\n"
@@ -173,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PassWithoutPixelShader",
                 "technique10 T {\n    pass P { SetVertexShader(CompileShader(vs_4_0, VS())); }\n}\n", 2, 5,
                 "needs a vertex shader and a pixel shader"},
-        BadCase{"UnsupportedPassState", "technique10 T { pass P {\n   SetBlendState(B, float4(0,0,0,0), 0xffffffff);\n} }\n",
-                2, 4, "unsupported pass state 'SetBlendState'"},
+        BadCase{"UnsupportedPassState",
+                "technique10 T { pass P {\n   SetBlendState(B, float4(0,0,0,0), 0xffffffff);\n} }\n", 2, 4,
+                "unsupported pass state 'SetBlendState'"},
         BadCase{"UnknownSamplerField", "SamplerState S\n{\n    Filtr = MIN_MAG_MIP_LINEAR;\n};\n", 3, 5,
                 "unknown sampler state 'Filtr'"},
         BadCase{"UnknownFilter", "SamplerState S { Filter = BILINEAR; };\n", 1, 18, "invalid value 'BILINEAR'"},

@@ -58,42 +58,64 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"CallChain",
                   "float C() { return 1; }\nfloat B()\n{\n    return C();\n}\nfloat Unused() { return 2; }\n"
                   "float4 PS() : SV_Target { return B(); }\n",
-                  "PS", {"float C()", "float B()", "return C();", "float4 PS()"}, {"Unused", "return 2"}},
+                  "PS",
+                  {"float C()", "float B()", "return C();", "float4 PS()"},
+                  {"Unused", "return 2"}},
         ReachCase{"OtherEntryPointGoes",
-                  "float4 VS() : SV_Position { return 0; }\nfloat4 PS() : SV_Target { return 1; }\n", "VS",
-                  {"float4 VS()"}, {"PS"}},
+                  "float4 VS() : SV_Position { return 0; }\nfloat4 PS() : SV_Target { return 1; }\n",
+                  "VS",
+                  {"float4 VS()"},
+                  {"PS"}},
         ReachCase{"UsedByAGlobalInitializer",
-                  "float F() { return 1; }\nstatic float g = F();\nfloat4 PS() : SV_Target { return g; }\n", "PS",
-                  {"float F()"}, {}},
+                  "float F() { return 1; }\nstatic float g = F();\nfloat4 PS() : SV_Target { return g; }\n",
+                  "PS",
+                  {"float F()"},
+                  {}},
         ReachCase{"UsedByAMacro",
-                  "float F() { return 1; }\n#define CALL F()\nfloat4 PS() : SV_Target { return CALL; }\n", "PS",
-                  {"float F()"}, {}},
+                  "float F() { return 1; }\n#define CALL F()\nfloat4 PS() : SV_Target { return CALL; }\n",
+                  "PS",
+                  {"float F()"},
+                  {}},
         ReachCase{"UsedByAStructMethod",
                   "float Helper() { return 1; }\nstruct L { float f() { return Helper(); } };\n"
                   "float4 PS() : SV_Target { return 1; }\n",
-                  "PS", {"float Helper()", "struct L"}, {}},
+                  "PS",
+                  {"float Helper()", "struct L"},
+                  {}},
         ReachCase{"AllOverloadsStay",
                   "float F(float x) { return x; }\nfloat F(float2 x) { return x.x; }\nfloat G() { return 0; }\n"
                   "float4 PS() : SV_Target { return F(1.0); }\n",
-                  "PS", {"float F(float x)", "float F(float2 x)"}, {"G()"}},
+                  "PS",
+                  {"float F(float x)", "float F(float2 x)"},
+                  {"G()"}},
         ReachCase{"PreprocessorLineInsideStays",
-                  "float H()\n{\n#if 1\n    return 1;\n#endif\n}\nfloat4 PS() : SV_Target { return 1; }\n", "PS",
-                  {"float H()", "#if 1", "#endif"}, {}},
+                  "float H()\n{\n#if 1\n    return 1;\n#endif\n}\nfloat4 PS() : SV_Target { return 1; }\n",
+                  "PS",
+                  {"float H()", "#if 1", "#endif"},
+                  {}},
         ReachCase{"SameLineKeepsColumns",
-                  "float A() { return 1; } float B() { return 2; } float4 PS() : SV_Target { return B(); }\n", "PS",
-                  {"float B()", "float4 PS()"}, {"A()"}},
+                  "float A() { return 1; } float B() { return 2; } float4 PS() : SV_Target { return B(); }\n",
+                  "PS",
+                  {"float B()", "float4 PS()"},
+                  {"A()"}},
         ReachCase{"BlocksAreNotFunctions",
                   "cbuffer C : register(b0) { float4 k; }\nstruct S { float4 v; };\nTexture2D t : register(t0);\n"
                   "float Unused(S s) { return s.v.x; }\nfloat4 PS() : SV_Target { return k; }\n",
-                  "PS", {"cbuffer C : register(b0) { float4 k; }", "struct S", "Texture2D t"}, {"Unused"}},
+                  "PS",
+                  {"cbuffer C : register(b0) { float4 k; }", "struct S", "Texture2D t"},
+                  {"Unused"}},
         ReachCase{"AttributesGoWithTheirFunction",
                   "[maxvertexcount(3)]\nvoid GS() { }\n[numthreads(1, 1, 1)] void CS() { }\n"
                   "float4 PS() : SV_Target { return 1; }\n",
-                  "PS", {"float4 PS()"}, {"maxvertexcount", "GS", "numthreads", "CS"}},
+                  "PS",
+                  {"float4 PS()"},
+                  {"maxvertexcount", "GS", "numthreads", "CS"}},
         ReachCase{"CyclesEnd",
                   "float A(); float B() { return A(); }\nfloat A() { return B(); }\nfloat D() { return D(); }\n"
                   "float4 PS() : SV_Target { return 1; }\n",
-                  "PS", {"float A();"}, {"D()"}}),
+                  "PS",
+                  {"float A();"},
+                  {"D()"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // glslang makes the same module from the whole text and from the part an
@@ -123,8 +145,9 @@ TEST(ReachableSource, GivesTheSameSpirv) {
 }
 
 TEST(ReachableSource, FirstEntryPointGetsTheWholeText) {
-    const std::string source = "float Broken() { return missing; }\nfloat4 PS() : SV_Target { return 1; }\n"
-                               "float4 PS2() : SV_Target { return 2; }\n";
+    const std::string source =
+        "float Broken() { return missing; }\nfloat4 PS() : SV_Target { return 1; }\n"
+        "float4 PS2() : SV_Target { return 2; }\n";
     d3dx10::HlslEntryTexts texts;
     EXPECT_EQ(texts.For(source, "PS"), source);
     EXPECT_EQ(texts.For(source, "PS2").find("Broken"), std::string::npos);

@@ -28,8 +28,7 @@ std::string ShowEffectText() {
 EffectSource CompileShowEffect(GlslTarget target) {
     EffectSource source;
     std::vector<FxMessage> errors;
-    EXPECT_TRUE(d3dx10::CompileEffectSource(ShowEffectText(), D3D10_SHADER_ENABLE_STRICTNESS, &source, &errors,
-                                            target))
+    EXPECT_TRUE(d3dx10::CompileEffectSource(ShowEffectText(), D3D10_SHADER_ENABLE_STRICTNESS, &source, &errors, target))
         << (errors.empty() ? "" : errors[0].text);
     return source;
 }
@@ -131,8 +130,8 @@ TEST(PrebuiltEffects, DamagedFilesAreToldApartAndNeverOverread) {
 TEST(PrebuiltEffects, TheShowEffectSurvivesTheTrip) {
     const EffectSource source = CompileShowEffect(GlslTarget::Es300);
     const std::string text = ShowEffectText();
-    const std::string file =
-        d3dx10::EncodePrebuiltEffects({{D3D10_SHADER_ENABLE_STRICTNESS, text, d3dx10::EncodeCompiledEffect(true, source, {})}});
+    const std::string file = d3dx10::EncodePrebuiltEffects(
+        {{D3D10_SHADER_ENABLE_STRICTNESS, text, d3dx10::EncodeCompiledEffect(true, source, {})}});
     std::string compiled;
     ASSERT_EQ(d3dx10::FindPrebuiltEffect(file, text, D3D10_SHADER_ENABLE_STRICTNESS, &compiled), PrebuiltLookup::Found);
     bool ok = false;

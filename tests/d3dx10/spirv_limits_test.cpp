@@ -35,8 +35,9 @@ class Direct3D10Limits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(Direct3D10Limits, RefuseOnlyWhatIsOver) {
     const LimitCase& c = GetParam();
-    const std::string source = c.globals + "\nfloat4 PS(float4 position : SV_Position) : SV_Target\n{\n"
-                                           "    int i = (int)position.x;\n    float4 r = 0;\n" +
+    const std::string source = c.globals +
+                               "\nfloat4 PS(float4 position : SV_Position) : SV_Target\n{\n"
+                               "    int i = (int)position.x;\n    float4 r = 0;\n" +
                                c.body + "    return r;\n}\n";
     const auto result = d3dx10::CompileHlslToSpirv(source, ShaderStage::Pixel, "PS", false);
     if (!c.refusal) {
@@ -63,9 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "'a' needs 4100 temporary registers", 6},
         LimitCase{"StructArrayOver", "struct S { float4 x; float y; };",
                   "    S a[2049];\n    a[i].x = r;\n    r += a[i + 1].y;\n", "'a' needs 4098 temporary registers", 6},
-        LimitCase{"TwoArraysAtLimit", "", LocalArray("float4", 2048) + "    float4 b[2048];\n    b[i] = r;\n    r += b[i];\n",
-                  nullptr, 0},
-        LimitCase{"TwoArraysOver", "", LocalArray("float4", 2048) + "    float4 b[2049];\n    b[i] = r;\n    r += b[i];\n",
+        LimitCase{"TwoArraysAtLimit", "",
+                  LocalArray("float4", 2048) + "    float4 b[2048];\n    b[i] = r;\n    r += b[i];\n", nullptr, 0},
+        LimitCase{"TwoArraysOver", "",
+                  LocalArray("float4", 2048) + "    float4 b[2049];\n    b[i] = r;\n    r += b[i];\n",
                   "local arrays need 4097 indexable temporary registers", 9},
         LimitCase{"StaticArrayOver", "static float4 g[5000];", "    r = g[i];\n", "'g' needs 5000 temporary registers",
                   1},

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/temp_path.h"
 #include "d3dx10/d3dx10.h"
 #include "d3dx10/jpeg_image.h"
 #include "d3dx10/mip_chain.h"
 #include "d3dx10/texture_cache.h"
 #include "forwarding_device.h"
 #include "jpeg_fixture.h"
+#include "tests/support/temp_path.h"
 
 namespace {
 
@@ -138,7 +138,8 @@ TEST(MipChain, EveryLevelDownToOnePixel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        const auto levels = d3dx10::BuildMipChain(Image(c.width, c.height, std::vector<uint8_t>(c.width * c.height, 7)));
+        const auto levels =
+            d3dx10::BuildMipChain(Image(c.width, c.height, std::vector<uint8_t>(c.width * c.height, 7)));
         EXPECT_EQ(d3dx10::MipLevelCount(c.width, c.height), c.sizes.size());
         ASSERT_EQ(levels.size(), c.sizes.size());
         for (size_t i = 0; i < levels.size(); ++i) {
@@ -179,8 +180,8 @@ TEST(MipChain, EvenBlocksRoundTheirMeanToNearest) {
         std::vector<uint8_t> block;  // gray, row by row
         uint8_t mean;
     } cases[] = {
-        {{1, 2, 2, 1}, 2}, {{0, 0, 0, 1}, 0}, {{0, 1, 1, 1}, 1}, {{254, 255, 255, 255}, 255}, {{255, 255, 255, 255}, 255},
-        {{10, 20, 30, 41}, 25},
+        {{1, 2, 2, 1}, 2},           {{0, 0, 0, 1}, 0},           {{0, 1, 1, 1}, 1},
+        {{254, 255, 255, 255}, 255}, {{255, 255, 255, 255}, 255}, {{10, 20, 30, 41}, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.block));
@@ -222,8 +223,8 @@ protected:
     void TearDown() override { device_->Release(); }
     std::wstring Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = showtest::TempPath(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return std::wstring(path.begin(), path.end());
     }
     HRESULT Load(const std::wstring& path, ID3D10ShaderResourceView** view) {
@@ -274,7 +275,8 @@ TEST_F(TextureFiles, BadFilesGiveNoView) {
     }
     EXPECT_EQ(device_->calls, 0);
     ID3D10ShaderResourceView* view = nullptr;
-    EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(nullptr, L"x.jpg", nullptr, nullptr, &view, nullptr), E_INVALIDARG);
+    EXPECT_EQ(D3DX10CreateShaderResourceViewFromFileW(nullptr, L"x.jpg", nullptr, nullptr, &view, nullptr),
+              E_INVALIDARG);
 }
 
 TEST_F(TextureFiles, SameBytesAreDecodedOnce) {
@@ -326,8 +328,7 @@ TEST_F(TextureFiles, AFileIsKnownByItsIdentityBeforeItsBytes) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(Load(path, &view), D3DX10_ERR_INVALID_DATA) << "read again: now not a JPEG";
     EXPECT_EQ(Load(path, &view), D3DX10_ERR_INVALID_DATA);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              narrow + ": warning: not a JPEG file; drawn without a texture\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), narrow + ": warning: not a JPEG file; drawn without a texture\n");
     EXPECT_EQ(device_->calls, 4);
 }
 

@@ -85,8 +85,7 @@ TEST_F(DataFiles, TheFirstFolderThatHasTheFileGivesIt) {
 }
 
 TEST_F(DataFiles, AFileFoundNowhereNamesTheFoldersSearched) {
-    const std::vector<std::string> folders = {(root_ / "a").string(), (root_ / "b").string(),
-                                              (root_ / "c").string()};
+    const std::vector<std::string> folders = {(root_ / "a").string(), (root_ / "b").string(), (root_ / "c").string()};
     DataFile file = DataFile::OpenIn("1.mp3", folders, 1000);
     EXPECT_EQ(file.status(), DataFileStatus::NotFound);
     EXPECT_EQ(file.why(), "cannot open the file: No such file or directory (looked in " + folders[0] + ", " +
@@ -108,19 +107,19 @@ TEST_F(DataFiles, LimitAndFileKindsWhereTheFileIsFound) {
         size_t bytes;     // read when Ok
         std::string why;  // the reason given otherwise
     } cases[] = {
-        {"at the limit", [](const fs::path& p) { WriteText(p, std::string(kLimit, 'x')); }, DataFileStatus::Ok,
-         kLimit, ""},
+        {"at the limit", [](const fs::path& p) { WriteText(p, std::string(kLimit, 'x')); }, DataFileStatus::Ok, kLimit,
+         ""},
         {"empty", [](const fs::path& p) { WriteText(p, ""); }, DataFileStatus::Ok, 0, ""},
         {"one byte over", [](const fs::path& p) { WriteText(p, std::string(kLimit + 1, 'x')); },
          DataFileStatus::TooLarge, 0, "the file is larger than 10 bytes"},
-        {"named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
-         DataFileStatus::Unreadable, 0, "cannot read the file: it is a named pipe, not a regular file"},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, DataFileStatus::Unreadable, 0,
+         "cannot read the file: it is a named pipe, not a regular file"},
         {"folder", [](const fs::path& p) { fs::create_directories(p); }, DataFileStatus::Unreadable, 0,
          "cannot read the file: Is a directory"},
-        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-         DataFileStatus::Unreadable, 0, "cannot read the file: it is a device, not a regular file"},
-        {"link to nothing", [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
-         DataFileStatus::Ok, 4, ""},  // as if it were not there: the later copy
+        {"link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, DataFileStatus::Unreadable,
+         0, "cannot read the file: it is a device, not a regular file"},
+        {"link to nothing", [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); }, DataFileStatus::Ok,
+         4, ""},  // as if it were not there: the later copy
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,7 +22,8 @@ TEST(AudioDriverOrder, SoundServersBeforeAlsaAndNothingThatMustBeAskedFor) {
         Names sdl, tried;
     } cases[] = {
         // SDL 2.26's own order puts ALSA before PipeWire.
-        {{"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"}, {"pipewire", "pulseaudio", "alsa", "dsp"}},
+        {{"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"},
+         {"pipewire", "pulseaudio", "alsa", "dsp"}},
         {{"alsa", "jack", "dsp", "dummy"}, {"jack", "alsa", "dsp"}},
         {{"disk", "dummy"}, {}},
     };
@@ -48,7 +49,7 @@ struct NoDevice {
     setenv("PULSE_SERVER", "unix:/nonexistent/pulse", 1);
     setenv("PIPEWIRE_REMOTE", "/nonexistent/pipewire", 1);
     setenv("ALSA_CONFIG_PATH", emptyAlsaConfig.c_str(), 1);  // no card, no default device
-    setenv("AUDIODEV", "/nonexistent/dsp", 1);                // SDL's device name for ALSA and OSS
+    setenv("AUDIODEV", "/nonexistent/dsp", 1);               // SDL's device name for ALSA and OSS
     FMOD::System* system = nullptr;
     FMOD_System_Create(&system);
     const FMOD_RESULT result = system->init(100, FMOD_INIT_NORMAL, nullptr);
@@ -63,7 +64,8 @@ TEST(AudioDevice, WithoutAnyDeviceOneLineSaysTheShowIsSilent) {
     const NoDevice cases[] = {
         {"drivers of SDL's choice", nullptr,
          "^Sound: no sound device \\(tried [a-z, ]*alsa[a-z, ]*\\): the show plays silently\n$"},
-        {"ALSA by name", "alsa", "^Sound: no sound device \\(SDL_AUDIODRIVER=alsa: [^\n]+\\): the show plays silently\n$"},
+        {"ALSA by name", "alsa",
+         "^Sound: no sound device \\(SDL_AUDIODRIVER=alsa: [^\n]+\\): the show plays silently\n$"},
         // libpipewire without the server's client.conf says nothing of it either.
         {"PipeWire by name", "pipewire",
          "^Sound: no sound device \\(SDL_AUDIODRIVER=pipewire: [^\n]+\\): the show plays silently\n$"},
@@ -94,8 +96,14 @@ struct AlsaCase {
     unsetenv("SDL_AUDIODRIVER");
     setenv("PULSE_SERVER", "unix:/nonexistent/pulse", 1);
     setenv("PIPEWIRE_REMOTE", "/nonexistent/pipewire", 1);
-    if (c.audiodev) setenv("AUDIODEV", c.audiodev, 1); else unsetenv("AUDIODEV");
-    if (c.deviceName) setenv("SDL_AUDIO_DEVICE_NAME", c.deviceName, 1); else unsetenv("SDL_AUDIO_DEVICE_NAME");
+    if (c.audiodev)
+        setenv("AUDIODEV", c.audiodev, 1);
+    else
+        unsetenv("AUDIODEV");
+    if (c.deviceName)
+        setenv("SDL_AUDIO_DEVICE_NAME", c.deviceName, 1);
+    else
+        unsetenv("SDL_AUDIO_DEVICE_NAME");
     bool opened = false;
     if (openMixer) {
         std::string failure;

@@ -107,8 +107,7 @@ TEST_F(FmodStream, UnusableFilesGiveAnErrorAndNoSound) {
 
 TEST_F(FmodStream, CallsOutOfOrderOrWithoutObjectsFail) {
     FMOD::Sound* sound = nullptr;
-    EXPECT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound),
-              FMOD_ERR_UNINITIALIZED);
+    EXPECT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, &sound), FMOD_ERR_UNINITIALIZED);
     EXPECT_EQ(sound, nullptr);
 
     ASSERT_EQ(system->init(100, FMOD_INIT_NORMAL, nullptr), FMOD_OK);
@@ -117,8 +116,7 @@ TEST_F(FmodStream, CallsOutOfOrderOrWithoutObjectsFail) {
     EXPECT_EQ(system->playSound(nullptr, nullptr, false, &channel), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(channel, nullptr);
     EXPECT_EQ(system->createStream(nullptr, FMOD_DEFAULT, nullptr, &sound), FMOD_ERR_INVALID_PARAM);
-    EXPECT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, nullptr),
-              FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(system->createStream(Path("tone.mp3").c_str(), FMOD_DEFAULT, nullptr, nullptr), FMOD_ERR_INVALID_PARAM);
     EXPECT_EQ(FMOD_System_Create(nullptr), FMOD_ERR_INVALID_PARAM);
 }
 

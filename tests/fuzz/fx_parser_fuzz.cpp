@@ -43,8 +43,7 @@ void CheckTokens(const std::string& source) {
 void CheckParse(const std::string& source) {
     const d3dx10::FxParseResult r = d3dx10::ParseFx(source);
     FUZZ_CHECK(r.shaderSource.size() == source.size());
-    for (size_t i = 0; i < source.size(); ++i)
-        FUZZ_CHECK((source[i] == '\n') == (r.shaderSource[i] == '\n'));
+    for (size_t i = 0; i < source.size(); ++i) FUZZ_CHECK((source[i] == '\n') == (r.shaderSource[i] == '\n'));
     if (!r.ok) FUZZ_CHECK(!r.errors.empty());
     const int lines = LineCount(source);
     for (const d3dx10::FxMessage& m : r.errors) {

@@ -19,8 +19,8 @@ namespace {
 bool TooSlowToTry(const uint8_t* data, size_t size) {
     tjhandle tj = tjInitDecompress();
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    const bool header = tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &width, &height,
-                                            &subsampling, &colorspace) == 0;
+    const bool header = tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
+                                            &colorspace) == 0;
     tjDestroy(tj);
     return header && width <= d3dx10::kMaxImageSide && height <= d3dx10::kMaxImageSide &&
            static_cast<size_t>(width) * static_cast<size_t>(height) > (size_t{1} << 20);

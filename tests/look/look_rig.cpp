@@ -78,8 +78,8 @@ void LookTest::TearDown() {
 void LookTest::ClearFrame() {
     const float black[4] = {0, 0, 0, 1};
     DemoState.device->ClearRenderTargetView(DemoState.renderTargetView, black);
-    DemoState.device->ClearDepthStencilView(DemoState.depthStencilView, D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL,
-                                            1.0f, 0);
+    DemoState.device->ClearDepthStencilView(DemoState.depthStencilView, D3D10_CLEAR_DEPTH | D3D10_CLEAR_STENCIL, 1.0f,
+                                            0);
 }
 
 void LookTest::SetViewport(int width, int height) {

@@ -92,10 +92,8 @@ TEST(D3DXMatrixPerspectiveFovLH, HasTheD3DXLayout) {
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveFovLH(&projection, 1.256f, 4.0f / 3.0f, 1.0f, 1000.0f);
     const float yScale = 1.0f / std::tan(0.628f);
-    ExpectMatrixNear(projection, FromRows({yScale * 0.75f, 0, 0, 0,
-                                           0, yScale, 0, 0,
-                                           0, 0, 1000.0f / 999.0f, 1,
-                                           0, 0, -1000.0f / 999.0f, 0}));
+    ExpectMatrixNear(projection, FromRows({yScale * 0.75f, 0, 0, 0, 0, yScale, 0, 0, 0, 0, 1000.0f / 999.0f, 1, 0, 0,
+                                           -1000.0f / 999.0f, 0}));
 }
 
 TEST(D3DXMatrixMultiply, FirstFactorActsFirst) {

@@ -32,7 +32,8 @@ struct EmitterRig {
     }
     // Live particles in slots 0..n-1, in descending z as the store keeps them.
     void Fill(int32_t n) {
-        for (int32_t k = 0; k < n; ++k) store[k] = Particle{k * 0.5f, -k * 0.25f, 20.0f - k * 0.1f, 2.0f, true, -52.1f, 2};
+        for (int32_t k = 0; k < n; ++k)
+            store[k] = Particle{k * 0.5f, -k * 0.25f, 20.0f - k * 0.1f, 2.0f, true, -52.1f, 2};
         emitter.count = n;
     }
 
@@ -128,9 +129,8 @@ TEST_F(EmitterUpload, EachParticleBecomesATexturedSquareInItsZPlane) {
         float texCoord[2];
     };
     const Expected table[8] = {
-        {{-1, -1, 0}, {1, 0, 0, 1}, {0, 1}}, {{-1, 1, 0}, {0, 1, 0, 1}, {0, 0}},
-        {{1, -1, 0}, {0, 0, 1, 1}, {1, 1}},  {{1, 1, 0}, {1, 1, 0, 1}, {1, 0}},
-        {{4, -3, -7}, {1, 0, 0, 1}, {0, 1}}, {{4, -1, -7}, {0, 1, 0, 1}, {0, 0}},
+        {{-1, -1, 0}, {1, 0, 0, 1}, {0, 1}}, {{-1, 1, 0}, {0, 1, 0, 1}, {0, 0}},  {{1, -1, 0}, {0, 0, 1, 1}, {1, 1}},
+        {{1, 1, 0}, {1, 1, 0, 1}, {1, 0}},   {{4, -3, -7}, {1, 0, 0, 1}, {0, 1}}, {{4, -1, -7}, {0, 1, 0, 1}, {0, 0}},
         {{6, -3, -7}, {0, 0, 1, 1}, {1, 1}}, {{6, -1, -7}, {1, 1, 0, 1}, {1, 0}},
     };
     const QuadVertex* v = rig.kit.vertexBuffer.As<QuadVertex>();

@@ -117,8 +117,8 @@ TEST_F(FieldCubeTest, ReleaseFreesItsObjectsInOrderButNotTheRasterizerStates) {
     cube.Release();
     std::vector<const void*> released;
     for (const fakes::Call& c : log.Only("Release")) released.push_back(c.object);
-    EXPECT_EQ(released, (std::vector<const void*>{&kit.vertexBuffer, &kit.indexBuffer, &kit.layout, &kit.effect,
-                                                  &kit.texture}));
+    EXPECT_EQ(released,
+              (std::vector<const void*>{&kit.vertexBuffer, &kit.indexBuffer, &kit.layout, &kit.effect, &kit.texture}));
     EXPECT_EQ(cube.effect, &kit.effect);  // handles are not cleared
 
     // A cube whose effect failed to compile has only its buffers.

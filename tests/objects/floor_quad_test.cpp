@@ -132,8 +132,8 @@ TEST_F(FloorQuadTest, ReleaseFreesItsObjectsInOrderButNotTheRasterizerStates) {
     quad.Release();
     std::vector<const void*> released;
     for (const fakes::Call& c : log.Only("Release")) released.push_back(c.object);
-    EXPECT_EQ(released, (std::vector<const void*>{&kit.vertexBuffer, &kit.layout, &kit.effect, &kit.texture,
-                                                  &kit.blend}));
+    EXPECT_EQ(released,
+              (std::vector<const void*>{&kit.vertexBuffer, &kit.layout, &kit.effect, &kit.texture, &kit.blend}));
     EXPECT_EQ(quad.vertexBuffer, &kit.vertexBuffer);  // handles are not cleared
 
     // A quad whose texture and blend state were never made skips them.

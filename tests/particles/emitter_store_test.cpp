@@ -95,12 +95,9 @@ TYPED_TEST(EmitterStore, CullLimits) {
     };
     const float limit = TestFixture::Traits::xLimit;
     const Case cases[] = {
-        {limit, 0.0f, false},
-        {TestFixture::Traits::pastXLimit, 0.0f, true},
-        {0.0f, -5.5f, false},
-        {0.0f, -5.6f, true},
-        {-60.0f, 30.0f, false},
-        {limit, -5.5f, false},
+        {limit, 0.0f, false},   {TestFixture::Traits::pastXLimit, 0.0f, true},
+        {0.0f, -5.5f, false},   {0.0f, -5.6f, true},
+        {-60.0f, 30.0f, false}, {limit, -5.5f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y);

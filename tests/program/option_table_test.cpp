@@ -30,8 +30,9 @@ OptionTable Table(Seen* seen) {
     table.options = {
         Option{"--count", "N", "how many", record("count")}.Variable("PROG_COUNT"),
         Option{"--size", "[WxH]", "optional size", record("size")},
-        Option{"--colour", "C", "its variable has its own rule", record("colour")}
-            .Variable("PROG_COLOUR", "C|none", [](const std::string& v) -> std::string {
+        Option{"--colour", "C", "its variable has its own rule", record("colour")}.Variable(
+            "PROG_COLOUR", "C|none",
+            [](const std::string& v) -> std::string {
                 if (v == "none") return "";
                 return v == "red" ? "" : "is not red or none";
             }),

@@ -31,16 +31,18 @@ TEST(OptionValuesTest, ReadableCutsLongTextAndEscapesWhatIsNotUtf8) {
              for (int i = 0; i < 60; ++i) s += "\xc3\xa9";
              return s;
          }()},
-        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},             // the euro sign
-        {"\xf0\x9f\x8e\xac", "\xf0\x9f\x8e\xac"},         // four bytes
-        {"a\xff" "b", "a\\xFFb"},                          // never a UTF-8 byte
-        {"\xc3", "\\xC3"},                                 // cut short at the end
-        {"\xc3(", "\\xC3("},                               // a lead without its follower
-        {"\xc0\xaf", "\\xC0\\xAF"},                        // overlong '/'
-        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},               // a UTF-16 surrogate
-        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},      // above U+10FFFF
-        {"\x80", "\\x80"},                                 // a lone follower
-        {"tab\there\r\n", "tab\\x09here\\x0D\\x0A"},       // a message stays one line
+        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},      // the euro sign
+        {"\xf0\x9f\x8e\xac", "\xf0\x9f\x8e\xac"},  // four bytes
+        {"a\xff"
+         "b",
+         "a\\xFFb"},                                   // never a UTF-8 byte
+        {"\xc3", "\\xC3"},                             // cut short at the end
+        {"\xc3(", "\\xC3("},                           // a lead without its follower
+        {"\xc0\xaf", "\\xC0\\xAF"},                    // overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},           // a UTF-16 surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
+        {"\x80", "\\x80"},                             // a lone follower
+        {"tab\there\r\n", "tab\\x09here\\x0D\\x0A"},   // a message stays one line
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"\x7f", "\\x7F"},
         // An escaped byte counts as one character of the 60.
@@ -78,11 +80,11 @@ TEST(OptionValuesTest, WholeNumbersOnlyWithinTheirRange) {
         int value;
     };
     const Case cases[] = {
-        {"1", 1, 64, true, 1},        {"64", 1, 64, true, 64},     {"0", 1, 64, false, 0},
-        {"65", 1, 64, false, 0},      {"-1", 1, 64, false, 0},     {"-0", 0, 64, false, 0},
-        {"+1", 1, 64, false, 0},      {" 1", 1, 64, false, 0},     {"1 ", 1, 64, false, 0},
-        {"1.0", 1, 64, false, 0},     {"1e1", 1, 64, false, 0},    {"0x10", 0, 64, false, 0},
-        {"", 0, 64, false, 0},        {"007", 1, 64, true, 7},     {"99999999999", 0, INT_MAX, false, 0},
+        {"1", 1, 64, true, 1},     {"64", 1, 64, true, 64},  {"0", 1, 64, false, 0},
+        {"65", 1, 64, false, 0},   {"-1", 1, 64, false, 0},  {"-0", 0, 64, false, 0},
+        {"+1", 1, 64, false, 0},   {" 1", 1, 64, false, 0},  {"1 ", 1, 64, false, 0},
+        {"1.0", 1, 64, false, 0},  {"1e1", 1, 64, false, 0}, {"0x10", 0, 64, false, 0},
+        {"", 0, 64, false, 0},     {"007", 1, 64, true, 7},  {"99999999999", 0, INT_MAX, false, 0},
         {"-5", -10, 10, true, -5},
     };
     for (const Case& c : cases) {
@@ -101,10 +103,10 @@ TEST(OptionValuesTest, NumbersAreFiniteDecimalsWithinTheirRange) {
     };
     // 0 to 1000
     const Case cases[] = {
-        {"0", true, 0},       {"59.94", true, 59.94}, {"1000", true, 1000}, {"1e3", true, 1000},
-        {".5", true, 0.5},    {"1000.01", false, 0},  {"-1", false, 0},     {"-0", false, 0},
-        {"+1", false, 0},     {"nan", false, 0},      {"inf", false, 0},    {"1e999", false, 0},
-        {"0x10", false, 0},   {"1,5", false, 0},      {"", false, 0},       {"5 ", false, 0},
+        {"0", true, 0},     {"59.94", true, 59.94}, {"1000", true, 1000}, {"1e3", true, 1000},
+        {".5", true, 0.5},  {"1000.01", false, 0},  {"-1", false, 0},     {"-0", false, 0},
+        {"+1", false, 0},   {"nan", false, 0},      {"inf", false, 0},    {"1e999", false, 0},
+        {"0x10", false, 0}, {"1,5", false, 0},      {"", false, 0},       {"5 ", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -121,10 +123,12 @@ TEST(OptionValuesTest, SizesHaveBothSidesUpToTheDevicesLargest) {
         int width, height;
     };
     const Case cases[] = {
-        {"640x480", true, 640, 480},     {"1x1", true, 1, 1},           {"641x481", true, 641, 481},
-        {"16384x16384", true, 16384, 16384}, {"16385x2", false, 0, 0}, {"0x480", false, 0, 0},
-        {"640x", false, 0, 0},           {"x480", false, 0, 0},         {"640x480x2", false, 0, 0},
-        {"-640x480", false, 0, 0},       {"640X480", false, 0, 0},      {"640", false, 0, 0},
+        {"640x480", true, 640, 480}, {"1x1", true, 1, 1},
+        {"641x481", true, 641, 481}, {"16384x16384", true, 16384, 16384},
+        {"16385x2", false, 0, 0},    {"0x480", false, 0, 0},
+        {"640x", false, 0, 0},       {"x480", false, 0, 0},
+        {"640x480x2", false, 0, 0},  {"-640x480", false, 0, 0},
+        {"640X480", false, 0, 0},    {"640", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

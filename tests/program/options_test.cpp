@@ -55,10 +55,12 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
         {"slowest and fastest caps", {"--fps", "1", "--fps=1000"}, {}, With([](ProgramOptions& o) { o.fps = 1000; })},
         {"slowest cap", {"--fps", "1.0"}, {}, With([](ProgramOptions& o) { o.fps = 1; })},
         {"start", {"--start", "80.5"}, {}, With([](ProgramOptions& o) { o.startSeconds = 80.5; })},
-        {"start at either end", {"--start=120"}, {{"SHOW_START", "0"}},
-         With([](ProgramOptions& o) { o.startSeconds = 120; })},
-        {"start from the environment", {}, {{"SHOW_START", "40"}},
-         With([](ProgramOptions& o) { o.startSeconds = 40; })},
+        {"start at either end", {"--start=120"}, {{"SHOW_START", "0"}}, With([](ProgramOptions& o) {
+             o.startSeconds = 120;
+         })},
+        {"start from the environment", {}, {{"SHOW_START", "40"}}, With([](ProgramOptions& o) {
+             o.startSeconds = 40;
+         })},
         {"the last value wins", {"--window", "640x480", "--window"}, {}, With([](ProgramOptions& o) {
              o.windowed = true;
          })},
@@ -80,10 +82,10 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
              o.fps = 60;
          })},
         {"fractional fps", {"--fps=59.94"}, {}, With([](ProgramOptions& o) { o.fps = 59.94; })},
-        {"render sizes", {"--render-size", "1600x1200"}, {},
-         With([](ProgramOptions& o) { o.renderSize = "1600x1200"; })},
-        {"native render size", {"--render-size=native"}, {},
-         With([](ProgramOptions& o) { o.renderSize = "native"; })},
+        {"render sizes", {"--render-size", "1600x1200"}, {}, With([](ProgramOptions& o) {
+             o.renderSize = "1600x1200";
+         })},
+        {"native render size", {"--render-size=native"}, {}, With([](ProgramOptions& o) { o.renderSize = "native"; })},
         // SHOW_RENDER_SIZE is checked here; the device reads what the show sets.
         {"environment alone",
          {},
@@ -95,11 +97,16 @@ TEST(ProgramOptionsTest, ReadsGoodCommandLinesAndEnvironments) {
              o.fps = 30;
              o.renderSize = "native";
          })},
-        {"--render-size over SHOW_RENDER_SIZE", {"--render-size", "1600x1200"}, {{"SHOW_RENDER_SIZE", "native"}},
+        {"--render-size over SHOW_RENDER_SIZE",
+         {"--render-size", "1600x1200"},
+         {{"SHOW_RENDER_SIZE", "native"}},
          With([](ProgramOptions& o) { o.renderSize = "1600x1200"; })},
-        {"SHOW_WINDOW=1 is the default size", {}, {{"SHOW_WINDOW", "1"}},
-         With([](ProgramOptions& o) { o.windowed = true; })},
-        {"empty or 0 variables change nothing", {}, {{"SHOW_WINDOW", "0"}, {"SHOW_FPS", ""}, {"SHOW_RENDER_SIZE", ""}},
+        {"SHOW_WINDOW=1 is the default size", {}, {{"SHOW_WINDOW", "1"}}, With([](ProgramOptions& o) {
+             o.windowed = true;
+         })},
+        {"empty or 0 variables change nothing",
+         {},
+         {{"SHOW_WINDOW", "0"}, {"SHOW_FPS", ""}, {"SHOW_RENDER_SIZE", ""}},
          ProgramOptions{}},
         {"the command line wins over the environment",
          {"--fps", "0", "--window", "640x480"},
@@ -136,7 +143,9 @@ TEST(ProgramOptionsTest, ABadVariableIsWarnedAboutAndIgnored) {
         {{{"SHOW_FPS", "sixty"}}, {}, ProgramOptions{}, "SHOW_FPS=sixty"},
         {{{"SHOW_FPS", "-1"}}, {}, ProgramOptions{}, "SHOW_FPS=-1"},
         // The good one of two still counts; an option still applies.
-        {{{"SHOW_FPS", "2000"}, {"SHOW_WINDOW", "1"}}, {}, With([](ProgramOptions& o) { o.windowed = true; }),
+        {{{"SHOW_FPS", "2000"}, {"SHOW_WINDOW", "1"}},
+         {},
+         With([](ProgramOptions& o) { o.windowed = true; }),
          "SHOW_FPS=2000"},
         {{{"SHOW_FPS", "fast"}}, {"--fps", "30"}, With([](ProgramOptions& o) { o.fps = 30; }), "SHOW_FPS=fast"},
         // Rates no one means: the pacer would wait minutes or overflow.
@@ -150,7 +159,9 @@ TEST(ProgramOptionsTest, ABadVariableIsWarnedAboutAndIgnored) {
         {{{"SHOW_RENDER_SIZE", "801x600"}}, {}, ProgramOptions{}, "SHOW_RENDER_SIZE=801x600"},
         {{{"SHOW_RENDER_SIZE", "Native"}}, {}, ProgramOptions{}, "SHOW_RENDER_SIZE=Native"},
         {{{"SHOW_START", "-1"}}, {}, ProgramOptions{}, "SHOW_START=-1"},
-        {{{"SHOW_START", "soon"}}, {"--start", "12"}, With([](ProgramOptions& o) { o.startSeconds = 12; }),
+        {{{"SHOW_START", "soon"}},
+         {"--start", "12"},
+         With([](ProgramOptions& o) { o.startSeconds = 12; }),
          "SHOW_START=soon"},
     };
     for (const WarnedCase& c : cases) {
@@ -228,10 +239,9 @@ TEST(ProgramOptionsTest, RefusesBadOptionsWithAReason) {
 
 TEST(ProgramOptionsTest, UsageNamesEveryOptionItsVariableAndTheWayToRecord) {
     const std::string usage = platform::UsageText();
-    for (const char* word : {"--help", "--version", "--window [WxH]", "--fps N", "--start S",
-                             "--render-size WxH|native",
-                             "SHOW_WINDOW", "SHOW_FPS", "SHOW_START", "SHOW_RENDER_SIZE",
-                             "show-capture --output show.mp4", "default 60"})
+    for (const char* word :
+         {"--help", "--version", "--window [WxH]", "--fps N", "--start S", "--render-size WxH|native", "SHOW_WINDOW",
+          "SHOW_FPS", "SHOW_START", "SHOW_RENDER_SIZE", "show-capture --output show.mp4", "default 60"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
@@ -254,7 +264,12 @@ TEST(ProgramOptionsTest, EchoesAMalformedValueCutAndEscaped) {
         {"huge SHOW_FPS", {}, {{"SHOW_FPS", huge}}, "SHOW_FPS=" + shown + " is not"},
         {"huge SHOW_WINDOW", {}, {{"SHOW_WINDOW", huge}}, "SHOW_WINDOW=" + shown + " is not"},
         {"huge SHOW_RENDER_SIZE", {}, {{"SHOW_RENDER_SIZE", huge}}, "SHOW_RENDER_SIZE=" + shown + " is not"},
-        {"bytes that are not UTF-8", {"--render-size", "8\xff" "0x6\xc3("}, {}, "'8\\xFF0x6\\xC3(' is not"},
+        {"bytes that are not UTF-8",
+         {"--render-size",
+          "8\xff"
+          "0x6\xc3("},
+         {},
+         "'8\\xFF0x6\\xC3(' is not"},
         {"a control character", {"--fps", "6\n0"}, {}, "'6\\x0A0' is not"},
         {"UTF-8 stays as it is", {"--start", "zw\xc3\xb6lf"}, {}, "'zw\xc3\xb6lf' is not"},
         {"invalid bytes in a variable", {}, {{"SHOW_START", "\xe2\x82"}}, "SHOW_START=\\xE2\\x82 is not"},

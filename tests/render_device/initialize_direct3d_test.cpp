@@ -23,9 +23,9 @@ protected:
     }
     void TearDown() override {
         if (DemoState.device != nullptr) DemoState.device->ClearState();
-        for (IUnknown* object : std::initializer_list<IUnknown*>{
-                 DemoState.depthStencilView, DemoState.depthStencilBuffer, DemoState.renderTargetView,
-                 DemoState.swapChain, DemoState.device})
+        for (IUnknown* object :
+             std::initializer_list<IUnknown*>{DemoState.depthStencilView, DemoState.depthStencilBuffer,
+                                              DemoState.renderTargetView, DemoState.swapChain, DemoState.device})
             if (object != nullptr) object->Release();
         delete DemoState.sceneOneCamera;
         delete DemoState.sceneTwoCamera;

@@ -41,8 +41,11 @@ TEST(SceneContentTest, JoinsOnlyBatchesThatDifferInTheirRange) {
         size_t batches;
     };
     const Case cases[] = {
-        {"same state", Opaque("a.jpg"), 1}, {"texture", Opaque("b.jpg"), 2}, {"matrix", other, 2},
-        {"blend", blended, 2},              {"closed", closed, 2},
+        {"same state", Opaque("a.jpg"), 1},
+        {"texture", Opaque("b.jpg"), 2},
+        {"matrix", other, 2},
+        {"blend", blended, 2},
+        {"closed", closed, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

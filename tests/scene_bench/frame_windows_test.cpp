@@ -23,11 +23,11 @@ TEST(FrameWindowsTest, CentredInsideOneScene) {
         {{12}, 61, 60, {690}},  // an odd count: one more frame after the centre
         {{0.5}, 10, 20, {5}},
         {{1}, 10, 10, {5}},
-        {{39.9}, 10, 10, {}},     // runs into 40 s, where no scene is drawn
-        {{40.4}, 10, 10, {}},     // its warm frame is still in the first scene
-        {{0.2}, 60, 60, {}},      // would start before the first frame
-        {{119.8}, 30, 60, {}},    // its sample frame is past the finale
-        {{12, 12.5}, 60, 60, {}}, // overlapping windows
+        {{39.9}, 10, 10, {}},      // runs into 40 s, where no scene is drawn
+        {{40.4}, 10, 10, {}},      // its warm frame is still in the first scene
+        {{0.2}, 60, 60, {}},       // would start before the first frame
+        {{119.8}, 30, 60, {}},     // its sample frame is past the finale
+        {{12, 12.5}, 60, 60, {}},  // overlapping windows
         {{12, 13.05}, 60, 60, {690, 753}},
         {{120}, 1, 60, {}},
         {{12}, 0, 60, {}},
@@ -57,9 +57,8 @@ TEST(FrameWindowsTest, CentredInsideOneScene) {
 }
 
 TEST(FrameWindowsTest, SceneNamesExcludeTheEnds) {
-    const std::pair<double, const char*> cases[] = {{0, "none"},      {0.01, "first"}, {40, "none"},
-                                                    {40.01, "second"}, {80, "none"},   {119.99, "finale"},
-                                                    {120, "none"}};
+    const std::pair<double, const char*> cases[] = {{0, "none"},  {0.01, "first"},    {40, "none"}, {40.01, "second"},
+                                                    {80, "none"}, {119.99, "finale"}, {120, "none"}};
     for (const auto& [t, name] : cases) EXPECT_STREQ(scene_bench::SceneName(t), name) << t;
 }
 

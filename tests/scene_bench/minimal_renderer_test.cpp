@@ -17,7 +17,8 @@ constexpr int kH = MinimalRenderer::kHeight;
 
 // A square in clip space (identity WVP), as two triangles of one winding.
 std::vector<float> Square(float left, float top, float right, float bottom, float z) {
-    const float c[4][5] = {{left, bottom, z, 0, 1}, {left, top, z, 0, 0}, {right, bottom, z, 1, 1}, {right, top, z, 1, 0}};
+    const float c[4][5] = {
+        {left, bottom, z, 0, 1}, {left, top, z, 0, 0}, {right, bottom, z, 1, 1}, {right, top, z, 1, 0}};
     std::vector<float> v;
     for (int i : {0, 1, 2, 2, 1, 3}) v.insert(v.end(), c[i], c[i] + 5);
     return v;
@@ -60,7 +61,8 @@ TEST_F(MinimalRendererTest, DrawsWhereD3DWouldAndCountsIt) {
         const char* what;
         bool blended, closed;
     };
-    const Case cases[] = {{"opaque, flat", false, false}, {"blended, flat", true, false}, {"opaque, closed", false, true}};
+    const Case cases[] = {
+        {"opaque, flat", false, false}, {"blended, flat", true, false}, {"opaque, closed", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Clip y = +1 is the top row in D3D: the upper half, middle half of the width.
@@ -78,7 +80,8 @@ TEST_F(MinimalRendererTest, ClosedShapesDrawFarSidesFirst) {
     // batch draws it in the first pass, so the near one passes the depth test
     // too; drawn near first, the far one would be hidden.
     std::vector<float> far = Square(-1, 1, 1, -1, 0.75f);
-    for (int i = 0; i < 6; i += 3) std::swap_ranges(far.begin() + 5 * (i + 1), far.begin() + 5 * (i + 2), far.begin() + 5 * (i + 2));
+    for (int i = 0; i < 6; i += 3)
+        std::swap_ranges(far.begin() + 5 * (i + 1), far.begin() + 5 * (i + 2), far.begin() + 5 * (i + 2));
     std::vector<float> both = Square(-1, 1, 1, -1, 0.25f);
     both.insert(both.end(), far.begin(), far.end());
     SceneContent content;

@@ -14,8 +14,8 @@ TEST(ReleaseObjects, ClearsStateThenReleasesInItsOrderAndFreesTheStores) {
     SceneRig rig;
     ReleaseObjects();
 
-    std::vector<const void*> expected = {&rig.shared.vertexBuffer, &rig.shared.layout,  &rig.shared.effect,
-                                         &rig.renderTarget,        &rig.swapChain,      &rig.device,
+    std::vector<const void*> expected = {&rig.shared.vertexBuffer, &rig.shared.layout, &rig.shared.effect,
+                                         &rig.renderTarget,        &rig.swapChain,     &rig.device,
                                          &rig.shared.texture};
     const fakes::FakeDrawable& floor = *rig.floorKit;
     for (const void* o : {static_cast<const void*>(&floor.vertexBuffer), static_cast<const void*>(&floor.layout),

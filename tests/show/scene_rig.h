@@ -23,12 +23,7 @@ class SceneRig {
 public:
     static constexpr UINT passes = 2;
 
-    SceneRig()
-        : device(&log),
-          swapChain(&log),
-          renderTarget(&log),
-          depthStencil(&log),
-          shared(&log, passes, 480) {
+    SceneRig() : device(&log), swapChain(&log), renderTarget(&log), depthStencil(&log), shared(&log, passes, 480) {
         platform::UseSteppedClock(1000, 0, 0);
         DemoState = DemoStateRecord{};
         DemoState.device = &device;
@@ -110,7 +105,6 @@ public:
                     if (c.object == pass.get()) ++n;
         return n;
     }
-
 
     CallLog log;
     RecordingDevice device;

@@ -66,14 +66,14 @@ TEST_P(TimelineFrame, PicksAtMostOneSceneAndAlwaysClearsAndPresents) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShowTimes, TimelineFrame,
-    ::testing::Values(FrameCase{0.0f, Scene::None, false}, FrameCase{0.001f, Scene::First, false},
-                      FrameCase{12.0f, Scene::First, false}, FrameCase{40.0f, Scene::None, false},
-                      FrameCase{40.001f, Scene::Second, false}, FrameCase{60.0f, Scene::Second, false},
-                      FrameCase{80.0f, Scene::None, false}, FrameCase{100.0f, Scene::Third, false},
-                      FrameCase{120.0f, Scene::None, false}, FrameCase{120.01f, Scene::None, true},
-                      FrameCase{500.0f, Scene::None, true}));
+INSTANTIATE_TEST_SUITE_P(ShowTimes, TimelineFrame,
+                         ::testing::Values(FrameCase{0.0f, Scene::None, false}, FrameCase{0.001f, Scene::First, false},
+                                           FrameCase{12.0f, Scene::First, false}, FrameCase{40.0f, Scene::None, false},
+                                           FrameCase{40.001f, Scene::Second, false},
+                                           FrameCase{60.0f, Scene::Second, false}, FrameCase{80.0f, Scene::None, false},
+                                           FrameCase{100.0f, Scene::Third, false},
+                                           FrameCase{120.0f, Scene::None, false}, FrameCase{120.01f, Scene::None, true},
+                                           FrameCase{500.0f, Scene::None, true}));
 
 TEST(Timeline, AJumpPastAWindowSkipsThatScene) {
     SceneRig rig;

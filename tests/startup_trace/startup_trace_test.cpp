@@ -3,11 +3,11 @@
 // they only do when the linker's wrappers are in place.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -47,8 +47,7 @@ std::map<std::string, double> Medians(const std::string& out) {
                     numbers.push_back(value);
                     continue;
                 }
-            } catch (...) {
-            }
+            } catch (...) {}
             name += (name.empty() ? "" : " ") + word;
         }
         if (numbers.size() == 3) medians[name] = numbers[0];
@@ -64,11 +63,20 @@ TEST(StartupTraceTest, EveryStageIsTimedAndTheShowsStagesTakeTime) {
         const char* stage;
         bool spends;  // the show goes through it on every start
     } rows[] = {
-        {"exec to main", true},      {"SDL video and audio init", true}, {"SDL GL window", true},
-        {"GL context", true},        {"device", true},                   {"effects", true},
-        {"textures", true},          {"music", true},                    {"scene objects", true},
-        {"first frame", true},       {"exec to first frame", true},      {"window, other", false},
-        {"views, cameras", false},   {"SDL show fullscreen window", false},
+        {"exec to main", true},
+        {"SDL video and audio init", true},
+        {"SDL GL window", true},
+        {"GL context", true},
+        {"device", true},
+        {"effects", true},
+        {"textures", true},
+        {"music", true},
+        {"scene objects", true},
+        {"first frame", true},
+        {"exec to first frame", true},
+        {"window, other", false},
+        {"views, cameras", false},
+        {"SDL show fullscreen window", false},
     };
     double parts = 0;
     for (const Row& row : rows) {

@@ -12,11 +12,11 @@
 namespace fakes {
 
 struct Call {
-    std::string op;                   // the method's name: "Draw", "OMSetBlendState", "Apply", "Release" ...
-    const void* object = nullptr;     // what was bound, applied, mapped or released
-    UINT a = 0;                       // first count (vertices, indices, pass index, stride, topology ...)
-    UINT b = 0;                       // second count (start vertex or index, sample mask, flags ...)
-    FLOAT factor[4] = {0, 0, 0, 0};   // blend factor or clear colour
+    std::string op;                  // the method's name: "Draw", "OMSetBlendState", "Apply", "Release" ...
+    const void* object = nullptr;    // what was bound, applied, mapped or released
+    UINT a = 0;                      // first count (vertices, indices, pass index, stride, topology ...)
+    UINT b = 0;                      // second count (start vertex or index, sample mask, flags ...)
+    FLOAT factor[4] = {0, 0, 0, 0};  // blend factor or clear colour
     bool hasFactor = false;
 };
 

@@ -106,7 +106,8 @@ public:
         buffers.push_back(std::move(buffer));
         return S_OK;
     }
-    HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC*, const D3D10_SUBRESOURCE_DATA*, ID3D10Texture2D** out) override {
+    HRESULT CreateTexture2D(const D3D10_TEXTURE2D_DESC*, const D3D10_SUBRESOURCE_DATA*,
+                            ID3D10Texture2D** out) override {
         *out = nullptr;
         return E_NOTIMPL;
     }
@@ -165,8 +166,7 @@ public:
     void IAGetInputLayout(ID3D10InputLayout** layout) override { *layout = inputLayout; }
     void IASetVertexBuffers(UINT startSlot, UINT count, ID3D10Buffer* const* buffers, const UINT* strides,
                             const UINT* offsets) override {
-        log->Add({"IASetVertexBuffers", count ? buffers[0] : nullptr, count ? strides[0] : 0,
-                  count ? offsets[0] : 0});
+        log->Add({"IASetVertexBuffers", count ? buffers[0] : nullptr, count ? strides[0] : 0, count ? offsets[0] : 0});
         if (startSlot == 0 && count > 0) {
             vertexBuffer = buffers[0];
             vertexStride = strides[0];

@@ -40,12 +40,9 @@ TEST(MessageBoxChild, TheBoxProcessEndsWithTheShowOnlyWhileTheBoxIsUp) {
         bool boxKilled;
     };
     const Case cases[] = {
-        {"box up, SIGTERM", Guard::Up, SIGTERM, true},
-        {"box up, SIGINT", Guard::Up, SIGINT, true},
-        {"box up, SIGHUP", Guard::Up, SIGHUP, true},
-        {"box up, SIGKILL", Guard::Up, SIGKILL, true},
-        {"no box", Guard::None, SIGTERM, false},
-        {"box closed before the fork", Guard::Gone, SIGTERM, false},
+        {"box up, SIGTERM", Guard::Up, SIGTERM, true}, {"box up, SIGINT", Guard::Up, SIGINT, true},
+        {"box up, SIGHUP", Guard::Up, SIGHUP, true},   {"box up, SIGKILL", Guard::Up, SIGKILL, true},
+        {"no box", Guard::None, SIGTERM, false},       {"box closed before the fork", Guard::Gone, SIGTERM, false},
     };
     // Orphans come to this process, so their end can be read.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);

@@ -18,8 +18,8 @@ struct BoxCase {
 
 TEST(MessageBox, ShowsAndEchoesCaptionAndTextAsUtf8) {
     const BoxCase cases[] = {
-        {"wide", [] { return MessageBoxW(nullptr, L"Really go?", L"Really?", MB_YESNO | MB_ICONQUESTION); },
-         "Really?", "Really go?", MB_YESNO | MB_ICONQUESTION},
+        {"wide", [] { return MessageBoxW(nullptr, L"Really go?", L"Really?", MB_YESNO | MB_ICONQUESTION); }, "Really?",
+         "Really go?", MB_YESNO | MB_ICONQUESTION},
         {"wide without caption", [] { return MessageBoxW(nullptr, L"Scene - Failed", nullptr, MB_OK); }, "Error",
          "Scene - Failed", MB_OK},
         {"8-bit without caption", [] { return MessageBoxA(nullptr, "Effects.fx(3,1): error: x", nullptr, MB_OK); },

@@ -14,11 +14,9 @@ class MessageQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
         className = win32test::RegisterLoggingClass();
-        window = CreateWindowExW(0, className.c_str(), L"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr,
-                                 nullptr);
+        window = CreateWindowExW(0, className.c_str(), L"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
-        other = CreateWindowExW(0, className.c_str(), L"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr,
-                                nullptr);
+        other = CreateWindowExW(0, className.c_str(), L"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(other, nullptr);
         win32test::DrainQueue();
         MessageLog().clear();

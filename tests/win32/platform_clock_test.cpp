@@ -1,6 +1,6 @@
-#include <chrono>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include <chrono>
 #include <thread>

@@ -13,8 +13,8 @@ using platform::PresentPacer;
 constexpr int64_t kMs = 1000000;
 
 struct Frame {
-    int64_t asked;     // when the frame was drawn and its present asked for
-    int64_t overslept; // how much later than due the sleep ended
+    int64_t asked;      // when the frame was drawn and its present asked for
+    int64_t overslept;  // how much later than due the sleep ended
 };
 
 // The times the presents go, for frames asked for at `asked` (ascending, or
@@ -64,7 +64,7 @@ TEST(PresentPacerTest, NoTwoPresentsWithinAPeriodWhateverTheFramesAndWakeUps) {
     const std::vector<int64_t> went = PresentTimes(60, frames);
     const int64_t period = PresentPacer(60).Period();
     EXPECT_EQ(went[1], period);
-    EXPECT_EQ(went[2], 67 * kMs);                    // late: at once
+    EXPECT_EQ(went[2], 67 * kMs);                     // late: at once
     EXPECT_EQ(went[3], 67 * kMs + period + 5 * kMs);  // a period after the slow one, woken late
     EXPECT_EQ(went[4], went[3] + period);             // counted from the late wake-up
     EXPECT_EQ(went[6], 200 * kMs);

@@ -41,8 +41,8 @@ protected:
         mode.dmPelsHeight = 600;
         mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
         ASSERT_EQ(ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
-        window = CreateWindowExW(WS_EX_APPWINDOW, className.c_str(), L"Window Title", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 800, 600, nullptr, nullptr, nullptr, nullptr);
+        window = CreateWindowExW(WS_EX_APPWINDOW, className.c_str(), L"Window Title", WS_POPUP | WS_VISIBLE, 0, 0, 800,
+                                 600, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         platform::UseMonotonicClock();
         platform::SetPlaybackListener(Listen);
@@ -86,9 +86,12 @@ TEST_F(ViewerControlsTest, TheViewersKeysNeverReachTheShow) {
         Uint16 mod;
         bool reachesShow;
     } cases[] = {
-        {"M", SDLK_m, KMOD_NONE, false},         {"F11", SDLK_F11, KMOD_NONE, false},
-        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, false}, {"Enter", SDLK_RETURN, KMOD_NONE, true},
-        {"Ctrl+M", SDLK_m, KMOD_LCTRL, true},    {"Esc", SDLK_ESCAPE, KMOD_NONE, true},
+        {"M", SDLK_m, KMOD_NONE, false},
+        {"F11", SDLK_F11, KMOD_NONE, false},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, false},
+        {"Enter", SDLK_RETURN, KMOD_NONE, true},
+        {"Ctrl+M", SDLK_m, KMOD_LCTRL, true},
+        {"Esc", SDLK_ESCAPE, KMOD_NONE, true},
         {"A", SDLK_a, KMOD_NONE, true},
     };
     for (const Case& c : cases) {
@@ -120,8 +123,7 @@ TEST_F(ViewerControlsTest, SpacePausesTheCounterAndTheFramesAndGoesOnWhereItStoo
     EXPECT_TRUE(HeardLog()[0].paused);
     EXPECT_FALSE(HeardLog()[1].paused);
     EXPECT_FALSE(HeardLog()[1].muted);
-    EXPECT_LT(HeardLog()[1].counter - HeardLog()[0].counter, 30000000)
-        << "the 60 ms paused are not counted";
+    EXPECT_LT(HeardLog()[1].counter - HeardLog()[0].counter, 30000000) << "the 60 ms paused are not counted";
 }
 
 TEST_F(ViewerControlsTest, MMutesAndUnmutesWithoutPausing) {
@@ -165,8 +167,8 @@ TEST_F(ViewerControlsTest, F11AndAltEnterSwitchBetweenCoveringAndAFittedWindow) 
 TEST(FittedWindowSize, EightHundredBySixHundredOrTheLargest4To3Inside) {
     const struct {
         int displayWidth, displayHeight, width, height;
-    } cases[] = {{1920, 1080, 800, 600}, {800, 600, 800, 600}, {1024, 500, 666, 500}, {640, 1024, 640, 480},
-                 {1, 1, 1, 1}};
+    } cases[] = {
+        {1920, 1080, 800, 600}, {800, 600, 800, 600}, {1024, 500, 666, 500}, {640, 1024, 640, 480}, {1, 1, 1, 1}};
     for (const auto& c : cases) {
         int w = 0, h = 0;
         platform::FittedWindowSize(c.displayWidth, c.displayHeight, &w, &h);

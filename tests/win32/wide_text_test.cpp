@@ -32,8 +32,8 @@ TEST(WideText, AnsiKeepsValidUtf8AndReadsAnythingElseAsLatin1) {
         {"plain", "plain"},
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
         {"\xe9t\xe9", "\xc3\xa9t\xc3\xa9"},
-        {"\xc3", "\xc3\x83"},              // truncated sequence
-        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},  // overlong encoding
+        {"\xc3", "\xc3\x83"},                          // truncated sequence
+        {"\xc0\xaf", "\xc3\x80\xc2\xaf"},              // overlong encoding
         {"\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},  // encoded surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(platform::AnsiToUtf8(c.in), c.out) << c.in;

@@ -12,8 +12,7 @@ namespace win32test {
 // Empties the thread's queue, SDL's pending events included.
 inline void DrainQueue() {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
 inline std::vector<MSG> TakeQueue() {

@@ -8,31 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "image/app_icon.h"
 #include "audio/mp3_encoder.h"
 #include "audio/soundtrack.h"
-#include "image/textures.h"
 #include "audio/wav_file.h"
+#include "image/app_icon.h"
+#include "image/textures.h"
 
 namespace {
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
-int Fail(const std::string& message)
-{
+int Fail(const std::string& message) {
     std::fprintf(stderr, "show-assetgen: %s\n", message.c_str());
     return 1;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string outDir;
     bool pcmOnly = false;
     bool iconsOnly = false;
@@ -55,26 +52,21 @@ int main(int argc, char** argv)
     const std::filesystem::path dir(outDir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec)
-        return Fail("cannot create " + outDir + ": " + ec.message());
+    if (ec) return Fail("cannot create " + outDir + ": " + ec.message());
 
     for (const auto& icon : assetgen::MakeIconFiles()) {
         const std::filesystem::path path = dir / icon.path;
         std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec || !WriteFile(path, icon.png))
-            return Fail("cannot write " + path.string());
+        if (ec || !WriteFile(path, icon.png)) return Fail("cannot write " + path.string());
         std::printf("%s: %dx%d, %zu bytes\n", icon.path.c_str(), icon.size, icon.size, icon.png.size());
     }
-    if (iconsOnly)
-        return 0;
+    if (iconsOnly) return 0;
 
     std::vector<assetgen::TextureFile> textures;
     std::string error;
-    if (!assetgen::MakeTextureFiles(textures, error))
-        return Fail(error);
+    if (!assetgen::MakeTextureFiles(textures, error)) return Fail(error);
     for (const auto& texture : textures) {
-        if (!WriteFile(dir / texture.name, texture.jpeg))
-            return Fail("cannot write " + (dir / texture.name).string());
+        if (!WriteFile(dir / texture.name, texture.jpeg)) return Fail("cannot write " + (dir / texture.name).string());
         std::printf("%s: %dx%d, %zu bytes\n", texture.name.c_str(), texture.width, texture.height, texture.jpeg.size());
     }
 
@@ -86,8 +78,7 @@ int main(int argc, char** argv)
             return Fail("cannot write " + (dir / "1.wav").string());
         std::printf("1.wav: ");
     } else {
-        if (!assetgen::EncodeMp3WithLame(pcm, (dir / "1.mp3").string(), error))
-            return Fail(error);
+        if (!assetgen::EncodeMp3WithLame(pcm, (dir / "1.mp3").string(), error)) return Fail(error);
         std::printf("1.mp3: %d kbit/s, ", assetgen::kMp3Kbps);
     }
     std::printf("%.1f s, %.1f LUFS, peak %.1f dBFS, scenes %.1f / %.1f / %.1f LUFS\n", seconds, levels.integratedLufs,

@@ -34,8 +34,8 @@ struct Scene {
     d3d10gl::FixedProgram program;
 
     bool Make() {
-        if (FAILED(d3d10gl::CreateShowDevice(d3d10gl::ShowPopupWindow(L"bench", L"bench"), &swapChain, &device,
-                                             &target)))
+        if (FAILED(
+                d3d10gl::CreateShowDevice(d3d10gl::ShowPopupWindow(L"bench", L"bench"), &swapChain, &device, &target)))
             return false;
         device->OMSetRenderTargets(1, &target, nullptr);
         D3D10_VIEWPORT viewport{0, 0, 800, 600, 0.0f, 1.0f};
@@ -48,7 +48,7 @@ struct Scene {
         };
         device->CreateInputLayout(elements, 2, program.signature.data(), program.signature.size(), &layout);
         // A few pixels wide, so that the rasteriser's share stays small.
-        const float quad[20] = {-0.01f, 0.01f, 0.5f, 0, 0, 0.01f, 0.01f, 0.5f, 1, 0,
+        const float quad[20] = {-0.01f, 0.01f,  0.5f, 0, 0, 0.01f, 0.01f,  0.5f, 1, 0,
                                 -0.01f, -0.01f, 0.5f, 0, 1, 0.01f, -0.01f, 0.5f, 1, 1};
         D3D10_BUFFER_DESC bufferDesc{sizeof quad, D3D10_USAGE_IMMUTABLE, D3D10_BIND_VERTEX_BUFFER, 0, 0};
         D3D10_SUBRESOURCE_DATA data{quad, 0, 0};
@@ -93,7 +93,8 @@ Scene* SceneOrSkip(benchmark::State& state) {
 
 void ReportPerParticle(benchmark::State& state, uint64_t glCalls) {
     const double particles = static_cast<double>(state.iterations()) * kParticles;
-    state.counters["per_particle"] = benchmark::Counter(particles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_particle"] =
+        benchmark::Counter(particles, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["gl_calls_per_particle"] = static_cast<double>(glCalls) / particles;
 }
 

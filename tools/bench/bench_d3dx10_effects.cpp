@@ -144,7 +144,8 @@ std::string GeneratedJpeg(const std::string& dir, int index) {
     unsigned long size = 0;
     tjCompress2(handle, rgb.data(), side, 0, side, TJPF_RGB, &jpeg, &size, TJSAMP_420, 90, 0);
     const std::string path = dir + "/generated" + std::to_string(index) + ".jpg";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
     tjFree(jpeg);
     tjDestroy(handle);
     return path;

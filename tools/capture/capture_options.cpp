@@ -57,8 +57,7 @@ bool ParseSize(const std::string& text, int* width, int* height) {
         }
     }
     int w = 0, h = 0;
-    if (!ParseEvenWxH(text, &w, &h) || w < kMinWidth || h < kMinHeight || w > kMaxWidth || h > kMaxHeight)
-        return false;
+    if (!ParseEvenWxH(text, &w, &h) || w < kMinWidth || h < kMinHeight || w > kMaxWidth || h > kMaxHeight) return false;
     *width = w;
     *height = h;
     return true;
@@ -112,11 +111,13 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
     platform::OptionTable table;
     table.program = "show-capture";
     table.synopsis = "[OPTION]...";
-    table.about = "Records the show to a video file without a display, at exact show times:\n"
-                  "frame k of the recording shows the show at k / fps seconds.\n";
-    table.footer = "Needs ffmpeg on the PATH. The show's files are found as the show finds them: in\n"
-                   "the current folder, then beside the program, then in ../share/show. The\n"
-                   "soundtrack, 1.mp3, is muxed in when it is a sound ffmpeg can decode.\n";
+    table.about =
+        "Records the show to a video file without a display, at exact show times:\n"
+        "frame k of the recording shows the show at k / fps seconds.\n";
+    table.footer =
+        "Needs ffmpeg on the PATH. The show's files are found as the show finds them: in\n"
+        "the current folder, then beside the program, then in ../share/show. The\n"
+        "soundtrack, 1.mp3, is muxed in when it is a sound ffmpeg can decode.\n";
     table.options = {
         {"--output", "FILE", "video to write (.mp4, .m4v, .mov or .mkv; default show.mp4)",
          [o, given](const std::string& v) {
@@ -249,9 +250,8 @@ std::string RenderSizeAboveLimit(const CaptureOptions& options, int glLimit) {
     if (options.renderWidth > 0) {
         return "--render-size: '" + SizeText(width, height) + "' is above what this GL draws: " + RenderRange(side);
     }
-    return "--size: '" + SizeText(options.width, options.height) + "' needs a drawing of " +
-           SizeText(width, height) + ", above what this GL draws (" + SizeText(side, side) +
-           "): choose a smaller size";
+    return "--size: '" + SizeText(options.width, options.height) + "' needs a drawing of " + SizeText(width, height) +
+           ", above what this GL draws (" + SizeText(side, side) + "): choose a smaller size";
 }
 
 std::string UsageText() {

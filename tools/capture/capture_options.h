@@ -15,9 +15,9 @@ struct CaptureOptions {
     int height = 600;
     int renderWidth = 0;  // size the show is drawn at; 0: the 4:3 area of the picture
     int renderHeight = 0;
-    double seconds = 0;  // 0: until the show ends itself
-    double fromSeconds = 0;  // show time the recording starts at
-    int jobs = 0;            // processes that record parts of the show; 0: by the cores (AutomaticJobs)
+    double seconds = 0;            // 0: until the show ends itself
+    double fromSeconds = 0;        // show time the recording starts at
+    int jobs = 0;                  // processes that record parts of the show; 0: by the cores (AutomaticJobs)
     std::vector<double> framesAt;  // show times to save as PNG, ascending, no repeats
     std::string pngDir = ".";
     bool directReadBack = false;  // read each frame at its present, waiting for it
@@ -27,8 +27,7 @@ struct CaptureOptions {
 };
 
 // False with a one-line reason on a bad command line. `args` excludes argv[0].
-bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* options,
-                         std::string* error);
+bool ParseCaptureOptions(const std::vector<std::string>& args, CaptureOptions* options, std::string* error);
 
 std::string UsageText();
 std::string VersionText();  // "show-capture 1.0.0\n"

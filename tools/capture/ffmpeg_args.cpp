@@ -12,13 +12,11 @@ namespace {
 
 constexpr int kShowWidth = 800, kShowHeight = 600;
 
-std::string SizeText(int width, int height) {
-    return std::to_string(width) + "x" + std::to_string(height);
-}
+std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
 std::vector<std::string> RawInputArgs(const char* pixelFormat, int width, int height) {
-    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y",
-            "-f", "rawvideo", "-pix_fmt", pixelFormat, "-video_size", SizeText(width, height)};
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error",     "-nostats",    "-y",
+            "-f",     "rawvideo",     "-pix_fmt",  pixelFormat, "-video_size", SizeText(width, height)};
 }
 
 // Scales a picture of another size into the show's area, and centres it on
@@ -31,8 +29,7 @@ std::string AreaFilter(int width, int height, int frameWidth, int frameHeight) {
     }
     if (area.width != frameWidth || area.height != frameHeight) {
         filter += std::string(filter.empty() ? "" : ",") + "pad=" + std::to_string(frameWidth) + ":" +
-                  std::to_string(frameHeight) + ":" + std::to_string(area.x) + ":" + std::to_string(area.y) +
-                  ":black";
+                  std::to_string(frameHeight) + ":" + std::to_string(area.x) + ":" + std::to_string(area.y) + ":black";
     }
     return filter.empty() ? filter : filter + ",setsar=1";
 }
@@ -91,13 +88,15 @@ std::vector<std::string> VideoEncoderArgs(const VideoJob& job) {
     // by side at 800x600, 1080p and 2160p).
     const int64_t pixels = static_cast<int64_t>(job.outputWidth) * job.outputHeight;
     const std::string threads = pixels > int64_t{1920} * 1080 ? "4" : "2";
-    args.insert(args.end(), {"-c:v", "libx264", "-threads", threads, "-preset", "ultrafast", "-crf", "15", "-g", keyframes,
-                             "-keyint_min", keyframes, "-sc_threshold", "0", "-pix_fmt", "yuv420p", "-colorspace",
-                             "bt709", "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
+    args.insert(
+        args.end(),
+        {"-c:v",     "libx264",      "-threads",    threads,       "-preset",          "ultrafast",     "-crf",
+         "15",       "-g",           keyframes,     "-keyint_min", keyframes,          "-sc_threshold", "0",
+         "-pix_fmt", "yuv420p",      "-colorspace", "bt709",       "-color_primaries", "bt709",         "-color_trc",
+         "bt709",    "-color_range", "tv"});
     if (audio) {
         // Silence after the music if it is shorter; -shortest then ends both at the last frame.
-        args.insert(args.end(),
-                    {"-c:a", "aac", "-ar", "48000", "-b:a", "192k", "-af", "apad", "-shortest"});
+        args.insert(args.end(), {"-c:a", "aac", "-ar", "48000", "-b:a", "192k", "-af", "apad", "-shortest"});
     }
     if (IsMp4Family(job.outputPath)) {  // index first, so playback can start while downloading
         args.insert(args.end(), {"-movflags", "+faststart"});
@@ -118,8 +117,9 @@ std::vector<std::string> PngEncoderArgs(const PictureJob& job) {
 }
 
 std::vector<std::string> SoundtrackProbeArgs(const std::string& audioPath) {
-    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-nostdin", "-i", audioPath,
-            "-map", "0:a:0", "-t", "1", "-c:a", "aac", "-ar", "48000", "-b:a", "192k", "-af", "apad", "-f", "null", "-"};
+    return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-nostdin", "-i",  audioPath,
+            "-map",   "0:a:0",        "-t",        "1",     "-c:a",     "aac",      "-ar", "48000",
+            "-b:a",   "192k",         "-af",       "apad",  "-f",       "null",     "-"};
 }
 
 }  // namespace capture

@@ -20,8 +20,8 @@ struct VideoJob {
     int fps = 60;
     int outputWidth = 800;
     int outputHeight = 600;
-    std::string audioPath;  // empty: no soundtrack
-    double audioFrom = 0;   // seconds into the soundtrack the video's first frame shows
+    std::string audioPath;   // empty: no soundtrack
+    double audioFrom = 0;    // seconds into the soundtrack the video's first frame shows
     std::string outputPath;  // absolute
 };
 

@@ -73,8 +73,8 @@ bool FfmpegProcess::Start(const std::string& program, const std::vector<std::str
     signal(SIGPIPE, SIG_IGN);
     int input[2] = {-1, -1}, messages[2] = {-1, -1}, execFailed[2] = {-1, -1}, results[2] = {-1, -1};
     const auto closeAll = [&] {
-        for (int fd : {input[0], input[1], messages[0], messages[1], execFailed[0], execFailed[1], results[0],
-                       results[1]}) {
+        for (int fd :
+             {input[0], input[1], messages[0], messages[1], execFailed[0], execFailed[1], results[0], results[1]}) {
             if (fd >= 0) close(fd);
         }
     };
@@ -132,8 +132,7 @@ bool FfmpegProcess::Start(const std::string& program, const std::vector<std::str
     execFailed[0] = -1;
     if (got == static_cast<ssize_t>(sizeof why)) {
         closeAll();
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
         *error = "cannot run " + program + ": " + std::strerror(why);
         return false;
     }
@@ -210,8 +209,7 @@ void FfmpegProcess::Kill(bool wait) {
     if (wait) {
         siginfo_t info;
         // WNOWAIT leaves the exit for Finish to collect.
-        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
-        }
+        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
     }
 }
 

@@ -8,9 +8,7 @@
 
 namespace capture {
 
-void FrameRecorder::OnPresent(ID3D10Device* device, void* user) {
-    static_cast<FrameRecorder*>(user)->Present(device);
-}
+void FrameRecorder::OnPresent(ID3D10Device* device, void* user) { static_cast<FrameRecorder*>(user)->Present(device); }
 
 void FrameRecorder::Present(ID3D10Device* device) {
     // The clock moves one step per present, so the count is the frame's show time.

@@ -5,9 +5,7 @@
 
 namespace capture {
 
-double FrameTime(int64_t frame, int fps) {
-    return static_cast<double>(frame) / fps;
-}
+double FrameTime(int64_t frame, int fps) { return static_cast<double>(frame) / fps; }
 
 int64_t FirstFrameAtOrAfter(double seconds, int fps) {
     // seconds * fps can land a hair above a whole number (0.1 * 30); both k / fps

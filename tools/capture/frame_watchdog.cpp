@@ -51,8 +51,8 @@ void FrameWatchdog::Watch() {
             wake_.wait_until(lock, deadline);
             continue;  // a frame may have come, or Stop
         }
-        const std::string reason = "frame " + std::to_string(framesDone_) + " took longer than " +
-                                   SecondsText(limit) + " s: the device has stopped answering";
+        const std::string reason = "frame " + std::to_string(framesDone_) + " took longer than " + SecondsText(limit) +
+                                   " s: the device has stopped answering";
         lock.unlock();
         expired_(reason);
         return;

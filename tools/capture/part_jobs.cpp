@@ -66,8 +66,7 @@ constexpr int kCoresPerPart = 5;
 constexpr int kMostAutomaticParts = 4;
 constexpr int64_t kLeastIntervalsPerPart = 10;
 
-pid_t StartPart(const std::string& exe, const std::vector<std::string>& args, const std::string& log,
-                int threads) {
+pid_t StartPart(const std::string& exe, const std::vector<std::string>& args, const std::string& log, int threads) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -149,8 +148,8 @@ std::vector<std::string> PartArgs(const CaptureOptions& options, const PartRange
     std::vector<std::string> args = {"show-capture", "--fps", std::to_string(options.fps), "--size",
                                      std::to_string(options.width) + "x" + std::to_string(options.height)};
     if (options.renderWidth > 0) {
-        args.insert(args.end(), {"--render-size", std::to_string(options.renderWidth) + "x" +
-                                                      std::to_string(options.renderHeight)});
+        args.insert(args.end(), {"--render-size",
+                                 std::to_string(options.renderWidth) + "x" + std::to_string(options.renderHeight)});
     }
     args.insert(args.end(), {"--from", TimeText(part.first, options.fps)});
     if (!untilEnd) args.insert(args.end(), {"--seconds", TimeText(part.count, options.fps)});
@@ -166,7 +165,7 @@ std::vector<std::string> PartArgs(const CaptureOptions& options, const PartRange
 std::vector<std::string> JoinArgs(const std::string& listPath, const std::string& audioPath, double audioFrom,
                                   double seconds, const std::string& output) {
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y",
-                                     "-f", "concat", "-safe", "0", "-i", listPath};
+                                     "-f",     "concat",       "-safe",     "0",     "-i",       listPath};
     const bool audio = !audioPath.empty();
     if (audio && audioFrom > 0) {
         char from[32];
@@ -197,8 +196,10 @@ std::string ConcatList(const std::vector<std::string>& parts) {
     for (const std::string& part : parts) {
         std::string quoted;
         for (char c : part) {
-            if (c == '\'') quoted += "'\\''";
-            else quoted += c;
+            if (c == '\'')
+                quoted += "'\\''";
+            else
+                quoted += c;
         }
         list += "file '" + quoted + "'\n";
     }
@@ -238,8 +239,7 @@ int RecordInParts(const CaptureOptions& options, const std::string& exe, const s
         part.log = dir + "/" + name + ".log";
         part.started = std::chrono::steady_clock::now();
         const bool last = k + 1 == ranges.size();
-        part.pid = StartPart(exe, PartArgs(options, part.range, last && endIsShowEnd, part.output), part.log,
-                             threads);
+        part.pid = StartPart(exe, PartArgs(options, part.range, last && endIsShowEnd, part.output), part.log, threads);
         parts.push_back(part);
     }
     std::fprintf(stderr, "show-capture: %zu parts in %zu processes, %d llvmpipe threads each\n", parts.size(),
@@ -275,8 +275,7 @@ int RecordInParts(const CaptureOptions& options, const std::string& exe, const s
         if (part == parts.end()) continue;
         --running;
         part->status = status;
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - part->started).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - part->started).count();
         const size_t index = static_cast<size_t>(part - parts.begin());
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             part->finished = true;
@@ -310,27 +309,28 @@ int RecordInParts(const CaptureOptions& options, const std::string& exe, const s
         FfmpegProcess join;
         std::string why;
         const auto started = std::chrono::steady_clock::now();
-        const bool joined = join.Start(ffmpeg, JoinArgs(list, audioPath, FrameTime(first, options.fps),
-                                                    FrameTime(end - first, options.fps), incomplete),
+        const bool joined = join.Start(ffmpeg,
+                                       JoinArgs(list, audioPath, FrameTime(first, options.fps),
+                                                FrameTime(end - first, options.fps), incomplete),
                                        &why) &&
                             join.Finish(&why);
         if (!joined || stopSignal != 0) {
-            std::fprintf(stderr, "show-capture: %s\n", stopSignal != 0 ? "interrupted" : ("joining the parts failed: " + why).c_str());
+            std::fprintf(stderr, "show-capture: %s\n",
+                         stopSignal != 0 ? "interrupted" : ("joining the parts failed: " + why).c_str());
             fs::remove(incomplete, ec);
             code = stopSignal != 0 ? 128 + stopSignal : 1;
         } else {
             fs::rename(incomplete, output, ec);
             if (ec) {
-                std::fprintf(stderr, "show-capture: cannot rename %s to %s: %s\n", incomplete.c_str(),
-                             output.c_str(), ec.message().c_str());
+                std::fprintf(stderr, "show-capture: cannot rename %s to %s: %s\n", incomplete.c_str(), output.c_str(),
+                             ec.message().c_str());
                 fs::remove(incomplete, ec);
                 code = 1;
             } else {
                 std::fprintf(stderr, "show-capture: joined in %.1f s; wrote %s (%lld frames, %.2f s at %d fps%s)\n",
                              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
                              output.c_str(), static_cast<long long>(end - first), FrameTime(end - first, options.fps),
-                             options.fps,
-                             first > 0 ? (", from " + TimeText(first, options.fps) + " s").c_str() : "");
+                             options.fps, first > 0 ? (", from " + TimeText(first, options.fps) + " s").c_str() : "");
             }
         }
     }

@@ -33,9 +33,7 @@ bool PngSink::Claim(std::string* error) {
     return true;
 }
 
-bool PngSink::Wants(int64_t frame) const {
-    return next_ < targets_.size() && targets_[next_].frame == frame;
-}
+bool PngSink::Wants(int64_t frame) const { return next_ < targets_.size() && targets_[next_].frame == frame; }
 
 bool PngSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba, std::string* error) {
     // Several times can fall on one frame (12.01 and 12.02 at 10 fps).
@@ -62,9 +60,7 @@ bool PngSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>* r
     return true;
 }
 
-bool PngSink::Complete(int64_t framesPresented) const {
-    return next_ == targets_.size();
-}
+bool PngSink::Complete(int64_t framesPresented) const { return next_ == targets_.size(); }
 
 bool PngSink::Close(int64_t framesPresented, std::string* error) {
     if (next_ == targets_.size()) return true;
@@ -81,8 +77,6 @@ void PngSink::AbandonNow() {
     if (const char* incomplete = writing_.load()) unlink(incomplete);
 }
 
-int64_t PngSink::ExpectedFrames() const {
-    return targets_.empty() ? 0 : targets_.back().frame + 1;
-}
+int64_t PngSink::ExpectedFrames() const { return targets_.empty() ? 0 : targets_.back().frame + 1; }
 
 }  // namespace capture

@@ -21,8 +21,7 @@ public:
     // runs left incomplete.
     bool Claim(std::string* error) override;
     bool Wants(int64_t frame) const override;
-    bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
-              std::string* error) override;
+    bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba, std::string* error) override;
     bool Complete(int64_t framesPresented) const override;
     bool Close(int64_t framesPresented, std::string* error) override;
     void Abandon() override {}  // each picture written is complete
@@ -42,7 +41,7 @@ private:
 
     std::string ffmpeg_;
     std::vector<Target> targets_;  // by frame, ascending
-    size_t next_ = 0;           // first target not written yet
+    size_t next_ = 0;              // first target not written yet
     int fps_;
     int outputWidth_;
     int outputHeight_;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +18,8 @@
 
 #include "capture_options.h"
 #include "d3d10/tools.h"
-#include "files/data_file.h"
 #include "ffmpeg_process.h"
+#include "files/data_file.h"
 #include "frame_recorder.h"
 #include "frame_schedule.h"
 #include "frame_watchdog.h"
@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<FrameSink> sink;
     if (options.WritesPngs()) {
-        sink = std::make_unique<PngSink>(ffmpeg, options.framesAt, options.fps, options.width, options.height,
-                                         pngDir);
+        sink = std::make_unique<PngSink>(ffmpeg, options.framesAt, options.fps, options.width, options.height, pngDir);
     } else {
         VideoJob job;
         job.fps = options.fps;
@@ -237,8 +236,7 @@ int main(int argc, char** argv) {
     }
     d3d10gl::SetPresentObserver(&FrameRecorder::OnPresent, &recorder);
     char commandLine[] = "";
-    const int showResult =
-        WinMain(reinterpret_cast<HINSTANCE>(&instanceMarker), nullptr, commandLine, SW_SHOWDEFAULT);
+    const int showResult = WinMain(reinterpret_cast<HINSTANCE>(&instanceMarker), nullptr, commandLine, SW_SHOWDEFAULT);
     d3d10gl::SetPresentObserver(nullptr, nullptr);
     showEnded = 1;
     recorder.Finish();

@@ -63,9 +63,8 @@ bool VideoSink::Take(int64_t frame, int width, int height, std::vector<uint8_t>*
         writer_ = std::thread(&VideoSink::WritePipe, this);
     }
     if (width != job_.width || height != job_.height) {
-        return Fail("frame " + std::to_string(frame) + " is " + std::to_string(width) + "x" +
-                        std::to_string(height) + ", the first was " + std::to_string(job_.width) + "x" +
-                        std::to_string(job_.height),
+        return Fail("frame " + std::to_string(frame) + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                        ", the first was " + std::to_string(job_.width) + "x" + std::to_string(job_.height),
                     error);
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -128,9 +127,7 @@ void VideoSink::StopWriter() {
     if (writer_.joinable()) writer_.join();
 }
 
-bool VideoSink::Complete(int64_t framesPresented) const {
-    return frameLimit_ > 0 && framesPresented >= frameLimit_;
-}
+bool VideoSink::Complete(int64_t framesPresented) const { return frameLimit_ > 0 && framesPresented >= frameLimit_; }
 
 bool VideoSink::Close(int64_t framesPresented, std::string* error) {
     StopWriter();  // every queued frame is in the pipe after this

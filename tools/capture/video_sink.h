@@ -36,8 +36,7 @@ public:
     void StartAt(int64_t first) { firstFrame_ = first; }
 
     bool Wants(int64_t frame) const override;
-    bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba,
-              std::string* error) override;
+    bool Take(int64_t frame, int width, int height, std::vector<uint8_t>* rgba, std::string* error) override;
     bool Complete(int64_t framesPresented) const override;
     bool Close(int64_t framesPresented, std::string* error) override;
     void Abandon() override;
@@ -80,7 +79,7 @@ private:
     };
     std::deque<Queued> queued_;
     std::vector<std::vector<uint8_t>> spare_;  // written frames' storage, given back in Take
-    bool ending_ = false;                       // no more frames will come
+    bool ending_ = false;                      // no more frames will come
     std::string failure_;
     std::thread writer_;
 };

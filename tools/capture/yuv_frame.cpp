@@ -16,10 +16,8 @@ constexpr int Fixed(double v) { return static_cast<int>(v * (1 << kShift) + (v <
 constexpr double kKr = 0.2126, kKb = 0.0722, kKg = 1 - kKr - kKb;
 constexpr double kY = 219.0 / 255, kC = 224.0 / 255;
 constexpr int kYr = Fixed(kKr * kY), kYg = Fixed(kKg * kY), kYb = Fixed(kKb * kY);
-constexpr int kUr = Fixed(-kKr / (2 * (1 - kKb)) * kC), kUg = Fixed(-kKg / (2 * (1 - kKb)) * kC),
-              kUb = Fixed(0.5 * kC);
-constexpr int kVr = Fixed(0.5 * kC), kVg = Fixed(-kKg / (2 * (1 - kKr)) * kC),
-              kVb = Fixed(-kKb / (2 * (1 - kKr)) * kC);
+constexpr int kUr = Fixed(-kKr / (2 * (1 - kKb)) * kC), kUg = Fixed(-kKg / (2 * (1 - kKb)) * kC), kUb = Fixed(0.5 * kC);
+constexpr int kVr = Fixed(0.5 * kC), kVg = Fixed(-kKg / (2 * (1 - kKr)) * kC), kVb = Fixed(-kKb / (2 * (1 - kKr)) * kC);
 
 constexpr int kYOffset = (16 << kShift) + (1 << (kShift - 1));
 // Chroma is taken from the sum of four pixels: two more bits.
@@ -145,10 +143,8 @@ void Yuv420Frame::Put(const uint8_t* rgba, int width, int height, int x, int y) 
             const uint8_t* a = top + stride - 4;
             const uint8_t* b = bottom + stride - 4;
             const int r = 2 * (a[0] + b[0]), g = 2 * (a[1] + b[1]), bl = 2 * (a[2] + b[2]);
-            uPlane[chromaAt + pairs] =
-                static_cast<uint8_t>((kUr * r + kUg * g + kUb * bl + kCOffset) >> (kShift + 2));
-            vPlane[chromaAt + pairs] =
-                static_cast<uint8_t>((kVr * r + kVg * g + kVb * bl + kCOffset) >> (kShift + 2));
+            uPlane[chromaAt + pairs] = static_cast<uint8_t>((kUr * r + kUg * g + kUb * bl + kCOffset) >> (kShift + 2));
+            vPlane[chromaAt + pairs] = static_cast<uint8_t>((kVr * r + kVg * g + kVb * bl + kCOffset) >> (kShift + 2));
         }
     }
 }

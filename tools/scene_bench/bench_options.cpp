@@ -79,10 +79,10 @@ platform::OptionTable Table(BenchOptions* o) {
          }},
         // The bench runs itself as a child for each side: the figures file to write.
         platform::Option{"--measure-show", "FILE", "",
-         [o](const std::string& v) {
-             o->measureShow = v;
-             return "";
-         }}
+                         [o](const std::string& v) {
+                             o->measureShow = v;
+                             return "";
+                         }}
             .Hidden(),
     };
     return table;

@@ -11,7 +11,7 @@
 namespace scene_bench {
 namespace {
 
-constexpr uint32_t kMagic = 0x53424e31;  // "SBN1"
+constexpr uint32_t kMagic = 0x53424e31;   // "SBN1"
 constexpr uint64_t kMaxItems = 1u << 28;  // far above any frame's content
 
 struct Scene {

@@ -293,8 +293,8 @@ void MinimalRenderer::Blit() {
     const bool sameSize = fit.width == width && fit.height == height;
     GL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0));
     if (!d3d10gl::FitCoversWindow(fit, windowWidth_, windowHeight_)) GL(glClear(GL_COLOR_BUFFER_BIT));
-    GL(glBlitFramebuffer(0, 0, width, height, fit.x, fit.y + fit.height, fit.x + fit.width, fit.y,
-                         GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR));
+    GL(glBlitFramebuffer(0, 0, width, height, fit.x, fit.y + fit.height, fit.x + fit.width, fit.y, GL_COLOR_BUFFER_BIT,
+                         sameSize ? GL_NEAREST : GL_LINEAR));
 }
 
 void MinimalRenderer::DrawFrame(const SceneContent& content) {

@@ -10,8 +10,8 @@ namespace scene_bench {
 
 // One run of triangles under one texture, matrix and blend.
 struct Batch {
-    std::string texture;  // file name beside the show
-    float wvp[16] = {};   // D3DX layout: row-major, row vectors
+    std::string texture;   // file name beside the show
+    float wvp[16] = {};    // D3DX layout: row-major, row vectors
     bool blended = false;  // the objects' blend (source alpha, destination x factor, alpha kept)
     float factor[4] = {1, 1, 1, 1};
     // Closed shapes: far sides first, then near sides (two culled passes), as

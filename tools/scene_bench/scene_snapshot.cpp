@@ -28,7 +28,8 @@ std::vector<float> Squares(const Emitter& e) {
                                      {p.x - 1, p.y + 1, p.z, 0, 0},
                                      {p.x + 1, p.y - 1, p.z, 1, 1},
                                      {p.x + 1, p.y + 1, p.z, 1, 0}};
-        for (int c : {0, 1, 2, 2, 1, 3}) PutVertex(&v, corners[c][0], corners[c][1], corners[c][2], corners[c][3], corners[c][4]);
+        for (int c : {0, 1, 2, 2, 1, 3})
+            PutVertex(&v, corners[c][0], corners[c][1], corners[c][2], corners[c][3], corners[c][4]);
     }
     return v;
 }
@@ -78,7 +79,8 @@ SceneContent SnapshotScene(double t) {
                                      {e + 1, -1, -1 - e, 50, 50},
                                      {e + 1, -1, e + 1, 50, 0}};
         std::vector<float> v;
-        for (int c : {0, 1, 2, 2, 1, 3}) PutVertex(&v, corners[c][0], corners[c][1], corners[c][2], corners[c][3], corners[c][4]);
+        for (int c : {0, 1, 2, 2, 1, 3})
+            PutVertex(&v, corners[c][0], corners[c][1], corners[c][2], corners[c][3], corners[c][4]);
         content.Add(Make("c1.jpg", floor.wvp, true, FloorQuad::blendFactor, false), v);
     } else if (80 < t && t < 120) {
         const FinaleEmitter& e = *DemoState.finaleEmitter;

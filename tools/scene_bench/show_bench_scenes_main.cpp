@@ -84,12 +84,14 @@ void PrintTable(const BenchOptions& options, const std::string& loadAverage, con
     cpu_set_t cpus;
     const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("%s, %d cores, LP_NUM_THREADS=%s, load average %s; %d frames per window at %d fps, drawn at"
-                " %dx%d\n\n",
-                merged.renderer.c_str(), cores, threads ? threads : "(Mesa's default)", loadAverage.c_str(),
-                options.frames, options.fps, options.renderWidth, options.renderHeight);
-    std::printf("Milliseconds per frame (medians), each run beside its minimal GL frames; the ratio is the\n"
-                "median of the ratios of a show frame to the minimal frame drawn right after it.\n\n");
+    std::printf(
+        "%s, %d cores, LP_NUM_THREADS=%s, load average %s; %d frames per window at %d fps, drawn at"
+        " %dx%d\n\n",
+        merged.renderer.c_str(), cores, threads ? threads : "(Mesa's default)", loadAverage.c_str(), options.frames,
+        options.fps, options.renderWidth, options.renderHeight);
+    std::printf(
+        "Milliseconds per frame (medians), each run beside its minimal GL frames; the ratio is the\n"
+        "median of the ratios of a show frame to the minimal frame drawn right after it.\n\n");
     std::printf("| scene | show time | merged | minimal GL | ratio | unmerged | minimal GL | ratio |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (size_t i = 0; i < merged.windows.size(); ++i) {
@@ -101,9 +103,10 @@ void PrintTable(const BenchOptions& options, const std::string& loadAverage, con
                     Number(u, 2).c_str(), Number(ur, 2).c_str(),
                     Number(MedianRatio(unmerged.windows[i].frameMs, unmerged.reference[i].frameMs), 2).c_str());
     }
-    std::printf("\nPer frame, merged / unmerged / minimal GL. Fragments: samples passed in the frame after the\n"
-                "window, show (unmerged) / minimal GL; picture: mean colour difference of that frame (0-255)\n"
-                "and the lit share of each.\n\n");
+    std::printf(
+        "\nPer frame, merged / unmerged / minimal GL. Fragments: samples passed in the frame after the\n"
+        "window, show (unmerged) / minimal GL; picture: mean colour difference of that frame (0-255)\n"
+        "and the lit share of each.\n\n");
     std::printf("| scene | GL calls | draws | state changes | uploads | fragments | picture | merged = unmerged |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (size_t i = 0; i < merged.windows.size(); ++i) {
@@ -115,15 +118,16 @@ void PrintTable(const BenchOptions& options, const std::string& loadAverage, con
         PictureDifference diff;
         const bool compared = ComparePictures(u.picture, r.picture, r.width, r.height, &diff);
         const bool same = m.picture == u.picture && m.width == u.width;
-        const std::string picture = compared ? Number(diff.meanAbsolute, 2) + ", lit " +
-                                                   Number(100 * diff.litShareA, 1) + "% / " +
-                                                   Number(100 * diff.litShareB, 1) + "%"
-                                             : "sizes differ";
-        std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | %llu / %llu | %s |"
-                    " %s |\n",
-                    SceneName(u.showTime), m.glCalls, u.glCalls, r.glCalls, m.draws, u.draws, r.draws, m.stateChanges,
-                    u.stateChanges, m.bufferUploads, u.bufferUploads, static_cast<unsigned long long>(showFragments),
-                    static_cast<unsigned long long>(r.fragments), picture.c_str(), same ? "same bytes" : "DIFFERENT");
+        const std::string picture = compared
+                                        ? Number(diff.meanAbsolute, 2) + ", lit " + Number(100 * diff.litShareA, 1) +
+                                              "% / " + Number(100 * diff.litShareB, 1) + "%"
+                                        : "sizes differ";
+        std::printf(
+            "| %s | %.0f / %.0f / %.0f | %.0f / %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | %llu / %llu | %s |"
+            " %s |\n",
+            SceneName(u.showTime), m.glCalls, u.glCalls, r.glCalls, m.draws, u.draws, r.draws, m.stateChanges,
+            u.stateChanges, m.bufferUploads, u.bufferUploads, static_cast<unsigned long long>(showFragments),
+            static_cast<unsigned long long>(r.fragments), picture.c_str(), same ? "same bytes" : "DIFFERENT");
     }
 }
 
@@ -162,8 +166,10 @@ int main(int argc, char** argv) {
         at += Number(t, 6);
     }
     const std::vector<std::string> common = {
-        "--at", at, "--frames", std::to_string(options.frames), "--fps", std::to_string(options.fps), "--render-size",
-        std::to_string(options.renderWidth) + "x" + std::to_string(options.renderHeight)};
+        "--at",          at,
+        "--frames",      std::to_string(options.frames),
+        "--fps",         std::to_string(options.fps),
+        "--render-size", std::to_string(options.renderWidth) + "x" + std::to_string(options.renderHeight)};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = common;
         args.insert(args.end(), extra.begin(), extra.end());

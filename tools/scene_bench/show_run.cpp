@@ -181,8 +181,7 @@ bool RunShow(const std::vector<FrameWindow>& windows, int fps, d3d10gl::RenderSi
         WindowObserver observer(windows, fps, drawn, figures);
         d3d10gl::SetPresentObserver(&WindowObserver::OnPresent, &observer);
         char commandLine[] = "";
-        const int result =
-            WinMain(reinterpret_cast<HINSTANCE>(&instanceMarker), nullptr, commandLine, SW_SHOWDEFAULT);
+        const int result = WinMain(reinterpret_cast<HINSTANCE>(&instanceMarker), nullptr, commandLine, SW_SHOWDEFAULT);
         d3d10gl::SetPresentObserver(nullptr, nullptr);
         if (!observer.Failure().empty()) {
             *error = observer.Failure();

@@ -44,9 +44,9 @@ void OnPresent(ID3D10Device*, void*) {
         if (presented == frame)
             std::printf("simulation checksum frame %" PRId64 ": %016" PRIx64 " (cameras %016" PRIx64
                         ", emitters %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 ")\n",
-                        frame, simcheck::SimulationChecksum(), simcheck::CameraChecksum(),
-                        simcheck::EmitterChecksum(0), simcheck::EmitterChecksum(1), simcheck::EmitterChecksum(2),
-                        simcheck::EmitterChecksum(3), simcheck::EmitterChecksum(4));
+                        frame, simcheck::SimulationChecksum(), simcheck::CameraChecksum(), simcheck::EmitterChecksum(0),
+                        simcheck::EmitterChecksum(1), simcheck::EmitterChecksum(2), simcheck::EmitterChecksum(3),
+                        simcheck::EmitterChecksum(4));
     if (presented == kLastFrame && stopAfterLast) End();
     ++presented;
 }

@@ -8,19 +8,32 @@ namespace startup {
 
 const char* StageName(Stage stage) {
     switch (stage) {
-        case Stage::SdlInit: return "SDL video and audio init";
-        case Stage::SdlWindow: return "SDL GL window";
-        case Stage::SdlShow: return "SDL show fullscreen window";
-        case Stage::Window: return "window, other";
-        case Stage::Context: return "GL context";
-        case Stage::Device: return "device";
-        case Stage::Direct3D: return "views, cameras";
-        case Stage::Effects: return "effects";
-        case Stage::Textures: return "textures";
-        case Stage::Music: return "music";
-        case Stage::Scene: return "scene objects";
-        case Stage::FirstFrame: return "first frame";
-        case Stage::Count: break;
+        case Stage::SdlInit:
+            return "SDL video and audio init";
+        case Stage::SdlWindow:
+            return "SDL GL window";
+        case Stage::SdlShow:
+            return "SDL show fullscreen window";
+        case Stage::Window:
+            return "window, other";
+        case Stage::Context:
+            return "GL context";
+        case Stage::Device:
+            return "device";
+        case Stage::Direct3D:
+            return "views, cameras";
+        case Stage::Effects:
+            return "effects";
+        case Stage::Textures:
+            return "textures";
+        case Stage::Music:
+            return "music";
+        case Stage::Scene:
+            return "scene objects";
+        case Stage::FirstFrame:
+            return "first frame";
+        case Stage::Count:
+            break;
     }
     return "?";
 }

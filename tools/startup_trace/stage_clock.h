@@ -8,18 +8,18 @@
 namespace startup {
 
 enum class Stage {
-    SdlInit,    // SDL_InitSubSystem: X11 connection for video, the sound device for music
-    SdlWindow,  // SDL_CreateWindow of a GL window: loads libGL and Mesa's driver
-    SdlShow,    // SDL_ShowWindow: for a fullscreen window SDL waits up to 100 ms for a window manager
-    Window,     // the rest of InitializeWindow: showing the window, its first events
-    Context,    // SDL_GL_CreateContext, inside the device
-    Device,     // D3D10CreateDeviceAndSwapChain without the context
-    Direct3D,   // the rest of InitializeDirect3D: views, viewport, cameras
-    Effects,    // every D3DX10CreateEffectFromFileW
-    Textures,   // every D3DX10CreateShaderResourceViewFromFileW
-    Music,      // the four FMOD calls: SDL audio, the stream
-    Scene,      // the rest of InitializeScene: buffers, layouts, states
-    FirstFrame, // from the end of the start-up to the first frame presented and read back
+    SdlInit,     // SDL_InitSubSystem: X11 connection for video, the sound device for music
+    SdlWindow,   // SDL_CreateWindow of a GL window: loads libGL and Mesa's driver
+    SdlShow,     // SDL_ShowWindow: for a fullscreen window SDL waits up to 100 ms for a window manager
+    Window,      // the rest of InitializeWindow: showing the window, its first events
+    Context,     // SDL_GL_CreateContext, inside the device
+    Device,      // D3D10CreateDeviceAndSwapChain without the context
+    Direct3D,    // the rest of InitializeDirect3D: views, viewport, cameras
+    Effects,     // every D3DX10CreateEffectFromFileW
+    Textures,    // every D3DX10CreateShaderResourceViewFromFileW
+    Music,       // the four FMOD calls: SDL audio, the stream
+    Scene,       // the rest of InitializeScene: buffers, layouts, states
+    FirstFrame,  // from the end of the start-up to the first frame presented and read back
     Count,
 };
 

@@ -73,15 +73,15 @@ HRESULT CONCAT(__wrap_, DEVICE_CALL)(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE ty
 #define EFFECT_CALL \
     _Z27D3DX10CreateEffectFromFileWPKwPK18D3D10_SHADER_MACROP13ID3D10IncludePKcjjP12ID3D10DeviceP16ID3D10EffectPoolP17ID3DX10ThreadPumpPP12ID3D10EffectPP10ID3D10BlobPi
 HRESULT CONCAT(__real_, EFFECT_CALL)(LPCWSTR, const D3D10_SHADER_MACRO*, ID3D10Include*, LPCSTR, UINT, UINT,
-                                     ID3D10Device*, ID3D10EffectPool*, ID3DX10ThreadPump*, ID3D10Effect**,
-                                     ID3D10Blob**, HRESULT*);
+                                     ID3D10Device*, ID3D10EffectPool*, ID3DX10ThreadPump*, ID3D10Effect**, ID3D10Blob**,
+                                     HRESULT*);
 HRESULT CONCAT(__wrap_, EFFECT_CALL)(LPCWSTR file, const D3D10_SHADER_MACRO* defines, ID3D10Include* include,
                                      LPCSTR profile, UINT hlslFlags, UINT fxFlags, ID3D10Device* device,
                                      ID3D10EffectPool* pool, ID3DX10ThreadPump* pump, ID3D10Effect** effect,
                                      ID3D10Blob** errors, HRESULT* result) {
     StageTimer timer(Stage::Effects, Stage::Scene);
-    return CONCAT(__real_, EFFECT_CALL)(file, defines, include, profile, hlslFlags, fxFlags, device, pool, pump,
-                                        effect, errors, result);
+    return CONCAT(__real_, EFFECT_CALL)(file, defines, include, profile, hlslFlags, fxFlags, device, pool, pump, effect,
+                                        errors, result);
 }
 
 #define TEXTURE_CALL \
@@ -108,8 +108,10 @@ FMOD_RESULT __wrap__ZN4FMOD6System4initEijPv(FMOD::System* system, int channels,
     return __real__ZN4FMOD6System4initEijPv(system, channels, flags, driverData);
 }
 
-FMOD_RESULT __real__ZN4FMOD6System12createStreamEPKcjP22FMOD_CREATESOUNDEXINFOPPNS_5SoundE(
-    FMOD::System*, const char*, FMOD_MODE, FMOD_CREATESOUNDEXINFO*, FMOD::Sound**);
+FMOD_RESULT __real__ZN4FMOD6System12createStreamEPKcjP22FMOD_CREATESOUNDEXINFOPPNS_5SoundE(FMOD::System*, const char*,
+                                                                                           FMOD_MODE,
+                                                                                           FMOD_CREATESOUNDEXINFO*,
+                                                                                           FMOD::Sound**);
 FMOD_RESULT __wrap__ZN4FMOD6System12createStreamEPKcjP22FMOD_CREATESOUNDEXINFOPPNS_5SoundE(
     FMOD::System* system, const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* info, FMOD::Sound** sound) {
     StageTimer timer(Stage::Music, Stage::Scene);
@@ -117,13 +119,14 @@ FMOD_RESULT __wrap__ZN4FMOD6System12createStreamEPKcjP22FMOD_CREATESOUNDEXINFOPP
                                                                                           sound);
 }
 
-FMOD_RESULT __real__ZN4FMOD6System9playSoundEPNS_5SoundEPNS_12ChannelGroupEbPPNS_7ChannelE(
-    FMOD::System*, FMOD::Sound*, FMOD::ChannelGroup*, bool, FMOD::Channel**);
+FMOD_RESULT __real__ZN4FMOD6System9playSoundEPNS_5SoundEPNS_12ChannelGroupEbPPNS_7ChannelE(FMOD::System*, FMOD::Sound*,
+                                                                                           FMOD::ChannelGroup*, bool,
+                                                                                           FMOD::Channel**);
 FMOD_RESULT __wrap__ZN4FMOD6System9playSoundEPNS_5SoundEPNS_12ChannelGroupEbPPNS_7ChannelE(
     FMOD::System* system, FMOD::Sound* sound, FMOD::ChannelGroup* group, bool paused, FMOD::Channel** channel) {
     StageTimer timer(Stage::Music, Stage::Scene);
-    return __real__ZN4FMOD6System9playSoundEPNS_5SoundEPNS_12ChannelGroupEbPPNS_7ChannelE(system, sound, group,
-                                                                                         paused, channel);
+    return __real__ZN4FMOD6System9playSoundEPNS_5SoundEPNS_12ChannelGroupEbPPNS_7ChannelE(system, sound, group, paused,
+                                                                                          channel);
 }
 
 }  // extern "C"

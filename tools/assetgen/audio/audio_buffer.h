@@ -17,16 +17,14 @@ struct StereoBuffer {
     std::size_t Frames() const { return left.size(); }
 
     // Adds to frame i; frames past the end are dropped so voices need not clip their tails.
-    void Add(std::size_t i, double l, double r)
-    {
+    void Add(std::size_t i, double l, double r) {
         if (i < left.size()) {
             left[i] += static_cast<float>(l);
             right[i] += static_cast<float>(r);
         }
     }
 
-    void Mix(const StereoBuffer& other, double gain)
-    {
+    void Mix(const StereoBuffer& other, double gain) {
         for (std::size_t i = 0; i < left.size() && i < other.left.size(); ++i) {
             left[i] += static_cast<float>(other.left[i] * gain);
             right[i] += static_cast<float>(other.right[i] * gain);
@@ -45,20 +43,17 @@ struct Destination {
     };
     Tap taps[3];
 
-    void Put(std::size_t i, double l, double r) const
-    {
+    void Put(std::size_t i, double l, double r) const {
         for (const Tap& t : taps)
-            if (t.buffer && t.gain != 0.0)
-                t.buffer->Add(i, l * t.gain, r * t.gain);
+            if (t.buffer && t.gain != 0.0) t.buffer->Add(i, l * t.gain, r * t.gain);
     }
 };
 
 // Equal-power pan, pan in [-1, 1].
-inline void Pan(double pan, double& l, double& r)
-{
+inline void Pan(double pan, double& l, double& r) {
     const double angle = (pan + 1.0) * 0.25 * 3.14159265358979323846;
     l = std::cos(angle) * 1.41421356237309515;
     r = std::sin(angle) * 1.41421356237309515;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -12,10 +12,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 std::size_t Samples(double seconds) { return static_cast<std::size_t>(seconds * kSampleRate); }
 
-} // namespace
+}  // namespace
 
-void DrumKit::Kick(double time, double velocity)
-{
+void DrumKit::Kick(double time, double velocity) {
     const std::size_t start = FrameAt(time);
     double phase = 0.0;
     Biquad click;
@@ -32,8 +31,7 @@ void DrumKit::Kick(double time, double velocity)
     }
 }
 
-void DrumKit::Snare(double time, double velocity)
-{
+void DrumKit::Snare(double time, double velocity) {
     const std::size_t start = FrameAt(time);
     Oscillator low, high;
     Biquad hiss;
@@ -47,8 +45,7 @@ void DrumKit::Snare(double time, double velocity)
     }
 }
 
-void DrumKit::Clap(double time, double velocity)
-{
+void DrumKit::Clap(double time, double velocity) {
     const std::size_t start = FrameAt(time);
     Biquad bandL, bandR;
     bandL.SetBandpass(1150.0, 1.1);
@@ -58,23 +55,20 @@ void DrumKit::Clap(double time, double velocity)
         // Three quick bursts, then the room's tail.
         double env = 0.0;
         for (double burst : {0.0, 0.011, 0.023})
-            if (t >= burst)
-                env = std::max(env, std::exp(-(t - burst) / 0.0045));
-        if (t >= 0.03)
-            env = std::max(env, 0.75 * std::exp(-(t - 0.03) / 0.11));
+            if (t >= burst) env = std::max(env, std::exp(-(t - burst) / 0.0045));
+        if (t >= 0.03) env = std::max(env, 0.75 * std::exp(-(t - 0.03) / 0.11));
         const double l = bandL.Process(noise.Signed()) * env * velocity * 2.2;
         const double r = bandR.Process(noise.Signed()) * env * velocity * 2.2;
         out.Put(start + i, l, r);
     }
 }
 
-void DrumKit::ClosedHat(double time, double velocity, double pan)
-{
+void DrumKit::ClosedHat(double time, double velocity, double pan) {
     const std::size_t start = FrameAt(time);
     Biquad hp1, hp2, top;
     hp1.SetHighpass(7000.0, 0.7);
     hp2.SetHighpass(7000.0, 0.7);
-    top.SetLowpass(13000.0, 0.7); // keep the air, not the fizz MP3 would cut anyway
+    top.SetLowpass(13000.0, 0.7);  // keep the air, not the fizz MP3 would cut anyway
     double gl, gr;
     Pan(pan, gl, gr);
     for (std::size_t i = 0; i < Samples(0.15); ++i) {
@@ -84,8 +78,7 @@ void DrumKit::ClosedHat(double time, double velocity, double pan)
     }
 }
 
-void DrumKit::OpenHat(double time, double velocity, double pan)
-{
+void DrumKit::OpenHat(double time, double velocity, double pan) {
     const std::size_t start = FrameAt(time);
     Biquad hp1, hp2, top;
     hp1.SetHighpass(6500.0, 0.7);
@@ -95,13 +88,13 @@ void DrumKit::OpenHat(double time, double velocity, double pan)
     Pan(pan, gl, gr);
     for (std::size_t i = 0; i < Samples(0.9); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double v = top.Process(hp2.Process(hp1.Process(noise.Signed()))) * std::exp(-t / 0.2) * std::min(1.0, t / 0.002) * velocity;
+        const double v = top.Process(hp2.Process(hp1.Process(noise.Signed()))) * std::exp(-t / 0.2) *
+                         std::min(1.0, t / 0.002) * velocity;
         out.Put(start + i, v * gl, v * gr);
     }
 }
 
-void DrumKit::Shaker(double time, double velocity, double pan)
-{
+void DrumKit::Shaker(double time, double velocity, double pan) {
     const std::size_t start = FrameAt(time);
     Biquad band;
     band.SetBandpass(6000.0, 1.5);
@@ -115,8 +108,7 @@ void DrumKit::Shaker(double time, double velocity, double pan)
     }
 }
 
-void DrumKit::Crash(double time, double velocity)
-{
+void DrumKit::Crash(double time, double velocity) {
     const std::size_t start = FrameAt(time);
     Biquad hpL, hpR, shineL, shineR, topL, topR;
     hpL.SetHighpass(3500.0, 0.7);
@@ -136,14 +128,13 @@ void DrumKit::Crash(double time, double velocity)
     }
 }
 
-void DrumKit::Riser(double time, double length, double velocity)
-{
+void DrumKit::Riser(double time, double length, double velocity) {
     const std::size_t start = FrameAt(time);
     Svf left, right;
     const std::size_t n = Samples(length);
     for (std::size_t i = 0; i < n; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(n);
-        const double hz = 250.0 * std::pow(40.0, x); // 250 Hz up to 10 kHz
+        const double hz = 250.0 * std::pow(40.0, x);  // 250 Hz up to 10 kHz
         const double env = x * x * velocity;
         if (i % kControlStep == 0) {
             left.Set(hz, 2.5);
@@ -155,4 +146,4 @@ void DrumKit::Riser(double time, double length, double velocity)
     }
 }
 
-} // namespace assetgen
+}  // namespace assetgen

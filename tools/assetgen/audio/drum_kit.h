@@ -27,4 +27,4 @@ private:
     Random noise;
 };
 
-} // namespace assetgen
+}  // namespace assetgen

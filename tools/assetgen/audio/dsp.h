@@ -19,7 +19,7 @@ public:
     double Triangle(double hz);
 
 private:
-    double Advance(double hz); // returns the phase increment
+    double Advance(double hz);  // returns the phase increment
     double phase;
 };
 
@@ -59,8 +59,7 @@ constexpr int kControlStep = 16;
 class Decay {
 public:
     explicit Decay(double seconds);
-    double Next()
-    {
+    double Next() {
         const double v = value;
         value *= factor;
         return v;
@@ -88,4 +87,4 @@ private:
     double releaseFrom = 0.0;
 };
 
-} // namespace assetgen
+}  // namespace assetgen

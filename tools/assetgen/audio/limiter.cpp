@@ -7,8 +7,7 @@
 namespace assetgen {
 
 void LimitPeaks(std::vector<float>& left, std::vector<float>& right, int sampleRate, double ceiling, double lookahead,
-                double release)
-{
+                double release) {
     const std::size_t n = std::min(left.size(), right.size());
     const std::size_t window = std::max<std::size_t>(1, static_cast<std::size_t>(lookahead * sampleRate));
 
@@ -25,12 +24,10 @@ void LimitPeaks(std::vector<float>& left, std::vector<float>& right, int sampleR
     std::size_t pushed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         while (pushed < n && pushed <= i + window) {
-            while (!queue.empty() && needed[queue.back()] >= needed[pushed])
-                queue.pop_back();
+            while (!queue.empty() && needed[queue.back()] >= needed[pushed]) queue.pop_back();
             queue.push_back(pushed++);
         }
-        while (queue.front() < i)
-            queue.pop_front();
+        while (queue.front() < i) queue.pop_front();
         ahead[i] = needed[queue.front()];
     }
 
@@ -41,8 +38,7 @@ void LimitPeaks(std::vector<float>& left, std::vector<float>& right, int sampleR
     double gain = 1.0;
     for (std::size_t i = 0; i < n; ++i) {
         running += ahead[i];
-        if (i >= window)
-            running -= ahead[i - window];
+        if (i >= window) running -= ahead[i - window];
         const std::size_t span = std::min(i + 1, window);
         const double smooth = std::min(running / static_cast<double>(span), needed[i]);
         gain = std::min(smooth, gain + (1.0 - gain) * releaseStep);
@@ -51,4 +47,4 @@ void LimitPeaks(std::vector<float>& left, std::vector<float>& right, int sampleR
     }
 }
 
-} // namespace assetgen
+}  // namespace assetgen

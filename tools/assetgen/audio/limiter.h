@@ -10,4 +10,4 @@ namespace assetgen {
 void LimitPeaks(std::vector<float>& left, std::vector<float>& right, int sampleRate, double ceiling, double lookahead,
                 double release);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -13,8 +13,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The two K-weighting stages, designed for any sample rate from their analogue
 // prototypes (a high shelf of about +4 dB above 1.5 kHz, a high-pass near 38 Hz).
-void KWeighting(int sampleRate, Biquad& shelf, Biquad& highpass)
-{
+void KWeighting(int sampleRate, Biquad& shelf, Biquad& highpass) {
     {
         const double f0 = 1681.974450955533;
         const double gainDb = 3.999843853973347;
@@ -37,11 +36,10 @@ void KWeighting(int sampleRate, Biquad& shelf, Biquad& highpass)
 
 double ToLufs(double power) { return -0.691 + 10.0 * std::log10(power); }
 
-} // namespace
+}  // namespace
 
 double IntegratedLoudness(const std::vector<float>& left, const std::vector<float>& right, int sampleRate,
-                          std::size_t first, std::size_t count)
-{
+                          std::size_t first, std::size_t count) {
     const std::size_t total = std::min(left.size(), right.size());
     first = std::min(first, total);
     count = std::min(count, total - first);
@@ -82,22 +80,17 @@ double IntegratedLoudness(const std::vector<float>& left, const std::vector<floa
         return n > 0;
     };
     double mean = 0.0;
-    if (!gatedMean(-70.0, mean))
-        return -std::numeric_limits<double>::infinity();
+    if (!gatedMean(-70.0, mean)) return -std::numeric_limits<double>::infinity();
     const double relative = ToLufs(mean) - 10.0;
-    if (!gatedMean(std::max(-70.0, relative), mean))
-        return -std::numeric_limits<double>::infinity();
+    if (!gatedMean(std::max(-70.0, relative), mean)) return -std::numeric_limits<double>::infinity();
     return ToLufs(mean);
 }
 
-double SamplePeak(const std::vector<float>& left, const std::vector<float>& right)
-{
+double SamplePeak(const std::vector<float>& left, const std::vector<float>& right) {
     double peak = 0.0;
-    for (float v : left)
-        peak = std::max(peak, static_cast<double>(std::abs(v)));
-    for (float v : right)
-        peak = std::max(peak, static_cast<double>(std::abs(v)));
+    for (float v : left) peak = std::max(peak, static_cast<double>(std::abs(v)));
+    for (float v : right) peak = std::max(peak, static_cast<double>(std::abs(v)));
     return peak;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

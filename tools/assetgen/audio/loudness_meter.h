@@ -14,4 +14,4 @@ double IntegratedLoudness(const std::vector<float>& left, const std::vector<floa
 // Largest absolute sample of either channel.
 double SamplePeak(const std::vector<float>& left, const std::vector<float>& right);
 
-} // namespace assetgen
+}  // namespace assetgen

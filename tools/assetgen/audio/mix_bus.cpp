@@ -13,8 +13,7 @@ class DelayLine {
 public:
     explicit DelayLine(std::size_t length) : samples(length, 0.0) {}
     double Read() const { return samples[position]; }
-    void Write(double v)
-    {
+    void Write(double v) {
         samples[position] = v;
         position = position + 1 == samples.size() ? 0 : position + 1;
     }
@@ -25,8 +24,7 @@ private:
 };
 
 // In-place fast Walsh-Hadamard transform of 8 values, scaled to keep energy.
-void Hadamard8(std::array<double, 8>& v)
-{
+void Hadamard8(std::array<double, 8>& v) {
     for (std::size_t h = 1; h < 8; h *= 2)
         for (std::size_t i = 0; i < 8; i += 2 * h)
             for (std::size_t j = i; j < i + h; ++j) {
@@ -35,14 +33,12 @@ void Hadamard8(std::array<double, 8>& v)
                 v[j] = a + b;
                 v[j + h] = a - b;
             }
-    for (double& x : v)
-        x *= 0.35355339059327373; // 1 / sqrt(8)
+    for (double& x : v) x *= 0.35355339059327373;  // 1 / sqrt(8)
 }
 
-} // namespace
+}  // namespace
 
-void AddReverb(const StereoBuffer& input, StereoBuffer& out, double seconds, double gain)
-{
+void AddReverb(const StereoBuffer& input, StereoBuffer& out, double seconds, double gain) {
     // Mutually prime lengths (about 27 to 47 ms) so the echoes never line up.
     const std::size_t lengths[8] = {1201, 1327, 1451, 1559, 1693, 1801, 1949, 2083};
     std::vector<DelayLine> lines;
@@ -69,14 +65,12 @@ void AddReverb(const StereoBuffer& input, StereoBuffer& out, double seconds, dou
         const double wetL = v[0] - v[2] + v[4] - v[6];
         const double wetR = v[1] - v[3] + v[5] - v[7];
         Hadamard8(v);
-        for (int k = 0; k < 8; ++k)
-            lines[k].Write(v[k] + ((k & 1) ? inR : inL));
+        for (int k = 0; k < 8; ++k) lines[k].Write(v[k] + ((k & 1) ? inR : inL));
         out.Add(i, wetL * gain * 0.5, wetR * gain * 0.5);
     }
 }
 
-void AddPingPongDelay(const StereoBuffer& input, StereoBuffer& out, double delay, double feedback, double gain)
-{
+void AddPingPongDelay(const StereoBuffer& input, StereoBuffer& out, double delay, double feedback, double gain) {
     const std::size_t length = FrameAt(delay);
     DelayLine left(length), right(length);
     double toneL = 0.0, toneR = 0.0;
@@ -93,15 +87,13 @@ void AddPingPongDelay(const StereoBuffer& input, StereoBuffer& out, double delay
     }
 }
 
-void DuckUnderKicks(StereoBuffer& bus, const std::vector<double>& kickTimes, double depth, double recovery)
-{
+void DuckUnderKicks(StereoBuffer& bus, const std::vector<double>& kickTimes, double depth, double recovery) {
     std::size_t next = 0;
     double lastKick = -1e9;
     const std::size_t n = bus.Frames();
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        while (next < kickTimes.size() && kickTimes[next] <= t)
-            lastKick = kickTimes[next++];
+        while (next < kickTimes.size() && kickTimes[next] <= t) lastKick = kickTimes[next++];
         const double since = t - lastKick;
         const double gain = 1.0 - depth * std::exp(-since / recovery) * std::min(1.0, since / 0.004 + 0.3);
         bus.left[i] = static_cast<float>(bus.left[i] * gain);
@@ -109,4 +101,4 @@ void DuckUnderKicks(StereoBuffer& bus, const std::vector<double>& kickTimes, dou
     }
 }
 
-} // namespace assetgen
+}  // namespace assetgen

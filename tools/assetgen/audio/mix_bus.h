@@ -15,4 +15,4 @@ void AddPingPongDelay(const StereoBuffer& input, StereoBuffer& out, double delay
 // arpeggios breathe with the beat.
 void DuckUnderKicks(StereoBuffer& bus, const std::vector<double>& kickTimes, double depth, double recovery);
 
-} // namespace assetgen
+}  // namespace assetgen

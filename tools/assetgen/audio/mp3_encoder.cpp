@@ -1,11 +1,11 @@
 #include "audio/mp3_encoder.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 #include "audio/wav_file.h"
@@ -14,8 +14,7 @@ extern char** environ;
 
 namespace assetgen {
 
-bool EncodeMp3WithLame(const Pcm& pcm, const std::string& path, std::string& error)
-{
+bool EncodeMp3WithLame(const Pcm& pcm, const std::string& path, std::string& error) {
     int fds[2];
     if (pipe(fds) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
@@ -28,8 +27,7 @@ bool EncodeMp3WithLame(const Pcm& pcm, const std::string& path, std::string& err
     const std::string bitrate = std::to_string(kMp3Kbps);
     std::vector<std::string> args = {"lame", "--quiet", "--cbr", "-b", bitrate, "-m", "j", "-q", "2", "-", path};
     std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t child = 0;
     const int spawned = posix_spawnp(&child, "lame", &actions, nullptr, argv.data(), environ);
@@ -48,8 +46,7 @@ bool EncodeMp3WithLame(const Pcm& pcm, const std::string& path, std::string& err
     bool writeFailed = false;
     while (written < wav.size()) {
         const ssize_t n = write(fds[1], wav.data() + written, wav.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             writeFailed = true;
             break;
@@ -60,8 +57,7 @@ bool EncodeMp3WithLame(const Pcm& pcm, const std::string& path, std::string& err
     std::signal(SIGPIPE, previous);
 
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "lame failed writing " + path;
         return false;
@@ -73,4 +69,4 @@ bool EncodeMp3WithLame(const Pcm& pcm, const std::string& path, std::string& err
     return true;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -11,4 +11,4 @@ constexpr int kMp3Kbps = 160;
 // joint stereo) and writes `path`. False with a message when lame is missing or fails.
 bool EncodeMp3WithLame(const Pcm& pcm, const std::string& path, std::string& error);
 
-} // namespace assetgen
+}  // namespace assetgen

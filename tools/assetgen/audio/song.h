@@ -16,4 +16,4 @@ inline double At(int bar, double beat) { return bar * kBar + beat * kBeat; }
 // The unmastered mix, kSongLength seconds of stereo at kSampleRate.
 StereoBuffer RenderSong();
 
-} // namespace assetgen
+}  // namespace assetgen

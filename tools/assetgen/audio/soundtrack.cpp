@@ -5,16 +5,15 @@
 #include "audio/dsp.h"
 #include "audio/limiter.h"
 #include "audio/loudness_meter.h"
-#include "random.h"
 #include "audio/song.h"
+#include "random.h"
 
 namespace assetgen {
 namespace {
 
 double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
-StereoBuffer Scaled(const StereoBuffer& in, double gain)
-{
+StereoBuffer Scaled(const StereoBuffer& in, double gain) {
     StereoBuffer out = in;
     for (std::size_t i = 0; i < out.Frames(); ++i) {
         out.left[i] = static_cast<float>(out.left[i] * gain);
@@ -24,8 +23,7 @@ StereoBuffer Scaled(const StereoBuffer& in, double gain)
 }
 
 // Gain, then the limiter; the loop corrects for the loudness the limiter takes away.
-StereoBuffer Master(const StereoBuffer& mix)
-{
+StereoBuffer Master(const StereoBuffer& mix) {
     const double ceiling = DbToGain(kCeilingDb);
     double gainDb = kTargetLufs - IntegratedLoudness(mix.left, mix.right, kSampleRate);
     StereoBuffer out;
@@ -39,8 +37,7 @@ StereoBuffer Master(const StereoBuffer& mix)
 
 // The last chord rings out on its own; this only takes the very end of the
 // reverb down to silence, so the file ends on nothing rather than a cut.
-void FadeOutTail(StereoBuffer& buffer, double from)
-{
+void FadeOutTail(StereoBuffer& buffer, double from) {
     const std::size_t start = FrameAt(from);
     const std::size_t n = buffer.Frames();
     for (std::size_t i = start; i < n; ++i) {
@@ -51,10 +48,9 @@ void FadeOutTail(StereoBuffer& buffer, double from)
     }
 }
 
-} // namespace
+}  // namespace
 
-Pcm MakeSoundtrack(SoundtrackLevels* levels)
-{
+Pcm MakeSoundtrack(SoundtrackLevels* levels) {
     StereoBuffer mix = RenderSong();
     // Nothing useful lives below 25 Hz; it would only eat headroom.
     Biquad lowCutL, lowCutR;
@@ -92,4 +88,4 @@ Pcm MakeSoundtrack(SoundtrackLevels* levels)
     return pcm;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -14,7 +14,7 @@ struct Pcm {
 struct SoundtrackLevels {
     double integratedLufs = 0.0;
     double samplePeakDb = 0.0;
-    double sectionLufs[3] = {}; // the three 40 s scenes
+    double sectionLufs[3] = {};  // the three 40 s scenes
 };
 
 // Loudness the master aims at, and the sample ceiling that leaves room for the
@@ -27,4 +27,4 @@ constexpr double kCeilingDb = -2.2;
 // kTargetLufs, then dithered to 16 bits. Same samples on every run.
 Pcm MakeSoundtrack(SoundtrackLevels* levels = nullptr);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -15,21 +15,20 @@ std::size_t Span(const Note& note, double release) { return FrameAt(note.length 
 
 double Cents(double cents) { return std::pow(2.0, cents / 1200.0); }
 
-} // namespace
+}  // namespace
 
-void RenderPad(const Destination& out, const Note& note, double brightness, double attack)
-{
+void RenderPad(const Destination& out, const Note& note, double brightness, double attack) {
     const double release = 0.6;
     const double hz = MidiToHz(note.pitch);
     const std::size_t start = FrameAt(note.time);
     // Start phases differ per note so that chords do not begin with one big click.
     const double seedPhase = std::fmod(note.pitch * 0.618034, 1.0);
-    Oscillator osc[3] = {Oscillator(seedPhase), Oscillator(std::fmod(seedPhase + 0.33, 1.0)), Oscillator(std::fmod(seedPhase + 0.67, 1.0))};
+    Oscillator osc[3] = {Oscillator(seedPhase), Oscillator(std::fmod(seedPhase + 0.33, 1.0)),
+                         Oscillator(std::fmod(seedPhase + 0.67, 1.0))};
     const double detune[3] = {Cents(-9.0), 1.0, Cents(8.0)};
     const double pans[3] = {-0.7, 0.0, 0.7};
     double gl[3], gr[3];
-    for (int k = 0; k < 3; ++k)
-        Pan(pans[k], gl[k], gr[k]);
+    for (int k = 0; k < 3; ++k) Pan(pans[k], gl[k], gr[k]);
     Svf filterL, filterR;
     filterL.Set(brightness, 0.8);
     filterR.Set(brightness, 0.8);
@@ -49,8 +48,7 @@ void RenderPad(const Destination& out, const Note& note, double brightness, doub
     }
 }
 
-void RenderBass(const Destination& out, const Note& note, double cutoff, double envelopeDepth, double release)
-{
+void RenderBass(const Destination& out, const Note& note, double cutoff, double envelopeDepth, double release) {
     const double hz = MidiToHz(note.pitch);
     const std::size_t start = FrameAt(note.time);
     Oscillator saw, sub;
@@ -61,16 +59,14 @@ void RenderBass(const Destination& out, const Note& note, double cutoff, double 
     for (std::size_t i = 0; i < n; ++i) {
         const double env = envelope.Next() * note.velocity;
         const double opening = sweep.Next();
-        if (i % kControlStep == 0)
-            filter.Set(cutoff * (1.0 + envelopeDepth * opening), 0.9);
+        if (i % kControlStep == 0) filter.Set(cutoff * (1.0 + envelopeDepth * opening), 0.9);
         const double raw = saw.Saw(hz) * 0.7 + sub.Square(hz * 0.5) * 0.45;
         const double v = std::tanh(filter.Process(raw).low * 1.4) * env;
         out.Put(start + i, v, v);
     }
 }
 
-void RenderPluck(const Destination& out, const Note& note, double brightness, double pan)
-{
+void RenderPluck(const Destination& out, const Note& note, double brightness, double pan) {
     const double release = 0.08;
     const double hz = MidiToHz(note.pitch);
     const std::size_t start = FrameAt(note.time);
@@ -84,16 +80,14 @@ void RenderPluck(const Destination& out, const Note& note, double brightness, do
     for (std::size_t i = 0; i < n; ++i) {
         const double env = envelope.Next() * note.velocity;
         const double open = closing.Next();
-        if (i % kControlStep == 0)
-            filter.Set(300.0 + brightness * open, 1.4);
+        if (i % kControlStep == 0) filter.Set(300.0 + brightness * open, 1.4);
         const double raw = a.Saw(hz) * 0.6 + b.Saw(hz * Cents(7.0)) * 0.4;
         const double v = filter.Process(raw).low * env;
         out.Put(start + i, v * gl, v * gr);
     }
 }
 
-void RenderBell(const Destination& out, const Note& note, double ring, double pan)
-{
+void RenderBell(const Destination& out, const Note& note, double ring, double pan) {
     const double hz = MidiToHz(note.pitch);
     const std::size_t start = FrameAt(note.time);
     double gl, gr;
@@ -110,8 +104,7 @@ void RenderBell(const Destination& out, const Note& note, double ring, double pa
     }
 }
 
-void RenderLead(const Destination& out, const Note& note, double brightness)
-{
+void RenderLead(const Destination& out, const Note& note, double brightness) {
     const double release = 0.12;
     const double hz = MidiToHz(note.pitch);
     const std::size_t start = FrameAt(note.time);
@@ -124,7 +117,7 @@ void RenderLead(const Destination& out, const Note& note, double brightness)
         const double t = static_cast<double>(i) / kSampleRate;
         const double env = envelope.Next() * note.velocity;
         const double open = opening.Next();
-        const double depth = 0.12 * std::clamp((t - 0.2) / 0.3, 0.0, 1.0); // vibrato comes in late
+        const double depth = 0.12 * std::clamp((t - 0.2) / 0.3, 0.0, 1.0);  // vibrato comes in late
         const double bend = std::pow(2.0, depth * vibrato.Sine(5.2) / 12.0);
         const double sa = a.Saw(hz * bend * Cents(-6.0));
         const double sb = b.Saw(hz * bend * Cents(6.0));
@@ -140,4 +133,4 @@ void RenderLead(const Destination& out, const Note& note, double brightness)
     }
 }
 
-} // namespace assetgen
+}  // namespace assetgen

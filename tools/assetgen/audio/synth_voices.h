@@ -4,10 +4,10 @@
 namespace assetgen {
 
 struct Note {
-    double time;     // seconds from the start of the piece
-    double length;   // seconds held
-    double pitch;    // MIDI note number
-    double velocity; // 0..1
+    double time;      // seconds from the start of the piece
+    double length;    // seconds held
+    double pitch;     // MIDI note number
+    double velocity;  // 0..1
 };
 
 // Warm chord pad: three detuned saws per note spread across the stereo field,
@@ -26,4 +26,4 @@ void RenderBell(const Destination& out, const Note& note, double ring, double pa
 // Lead: two detuned saws and a sub square, delayed vibrato.
 void RenderLead(const Destination& out, const Note& note, double brightness);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -3,28 +3,22 @@
 namespace assetgen {
 namespace {
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v)
-{
+void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-void PutTag(std::vector<std::uint8_t>& out, const char* tag)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(tag[i]));
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::uint8_t> EncodeWav(const Pcm& pcm)
-{
+std::vector<std::uint8_t> EncodeWav(const Pcm& pcm) {
     const auto dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
     const auto blockAlign = static_cast<std::uint16_t>(pcm.channels * 2);
     std::vector<std::uint8_t> out;
@@ -42,9 +36,8 @@ std::vector<std::uint8_t> EncodeWav(const Pcm& pcm)
     Put16(out, 16);
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (std::int16_t s : pcm.samples)
-        Put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : pcm.samples) Put16(out, static_cast<std::uint16_t>(s));
     return out;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -10,8 +10,7 @@ namespace assetgen {
 namespace {
 
 // Bilinear, with u, v in 0..1 over the whole picture and edges clamped.
-Rgb Sample(const Image& image, double u, double v)
-{
+Rgb Sample(const Image& image, double u, double v) {
     const double x = std::clamp(u * image.Width() - 0.5, 0.0, image.Width() - 1.0);
     const double y = std::clamp(v * image.Height() - 0.5, 0.0, image.Height() - 1.0);
     const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
@@ -22,8 +21,7 @@ Rgb Sample(const Image& image, double u, double v)
 
 // How much of the pixel around (x, y), in units of the icon's side, lies inside
 // a square with rounded corners and a small margin: 0..1, smooth at the edge.
-double FaceCoverage(double x, double y, double pixel)
-{
+double FaceCoverage(double x, double y, double pixel) {
     constexpr double kMargin = 0.04, kRadius = 0.16;
     const double inner = 0.5 - kMargin - kRadius;
     const double dx = std::max(std::abs(x - 0.5) - inner, 0.0);
@@ -32,10 +30,9 @@ double FaceCoverage(double x, double y, double pixel)
     return Clamp01(0.5 - outside / pixel);
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::uint8_t> ComposeIcon(const Image& landscape, const Image& star, int size)
-{
+std::vector<std::uint8_t> ComposeIcon(const Image& landscape, const Image& star, int size) {
     constexpr int kSamples = 4;
     constexpr double kStarX = 0.70, kStarY = 0.30, kStarSide = 0.62;
     std::vector<std::uint8_t> rgba;
@@ -66,14 +63,12 @@ std::vector<std::uint8_t> ComposeIcon(const Image& landscape, const Image& star,
     return rgba;
 }
 
-const std::vector<int>& IconSizes()
-{
+const std::vector<int>& IconSizes() {
     static const std::vector<int> sizes = {48, 128, 256};
     return sizes;
 }
 
-std::vector<IconFile> MakeIconFiles()
-{
+std::vector<IconFile> MakeIconFiles() {
     const Image landscape = MakeLandscape();
     const Image star = MakeStarSprite();
     std::vector<IconFile> files;
@@ -85,4 +80,4 @@ std::vector<IconFile> MakeIconFiles()
     return files;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

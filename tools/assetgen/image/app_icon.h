@@ -14,7 +14,7 @@ std::vector<std::uint8_t> ComposeIcon(const Image& landscape, const Image& star,
 
 struct IconFile {
     int size = 0;
-    std::string path; // under the output folder: icons/<size>x<size>/show.png
+    std::string path;  // under the output folder: icons/<size>x<size>/show.png
     std::vector<std::uint8_t> png;
 };
 
@@ -22,4 +22,4 @@ struct IconFile {
 const std::vector<int>& IconSizes();
 std::vector<IconFile> MakeIconFiles();
 
-} // namespace assetgen
+}  // namespace assetgen

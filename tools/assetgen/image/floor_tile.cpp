@@ -8,14 +8,13 @@ namespace assetgen {
 namespace {
 
 constexpr int kSize = 512;
-constexpr double kPanel = 256.0; // two panels each way; the image edge is a panel edge
-constexpr double kNoiseCell = 32.0; // kSize / kNoiseCell whole cells: the noise wraps too
+constexpr double kPanel = 256.0;     // two panels each way; the image edge is a panel edge
+constexpr double kNoiseCell = 32.0;  // kSize / kNoiseCell whole cells: the noise wraps too
 constexpr int kNoisePeriod = static_cast<int>(kSize / kNoiseCell);
 
-} // namespace
+}  // namespace
 
-Image MakeFloorTile()
-{
+Image MakeFloorTile() {
     return Image::Shade(kSize, kSize, 3, [](double x, double y) {
         const double px = std::fmod(x, kPanel);
         const double py = std::fmod(y, kPanel);
@@ -25,7 +24,7 @@ Image MakeFloorTile()
         const double grain = FractalNoise(x / kNoiseCell, y / kNoiseCell, 101, 5, 0.55, kNoisePeriod);
         const double wear = FractalNoise(x / (kNoiseCell * 4.0), y / (kNoiseCell * 4.0), 103, 3, 0.5, kNoisePeriod / 4);
         const int panelIndex = static_cast<int>(x / kPanel) + 2 * static_cast<int>(y / kPanel);
-        const double tone = 0.9 + 0.1 * ((panelIndex * 5) % 3); // neighbours differ a little
+        const double tone = 0.9 + 0.1 * ((panelIndex * 5) % 3);  // neighbours differ a little
 
         Rgb colour = Rgb{0.10, 0.115, 0.155} * (tone * (0.75 + 0.5 * grain) * (0.85 + 0.3 * wear));
 
@@ -49,4 +48,4 @@ Image MakeFloorTile()
     });
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -40,4 +40,4 @@ private:
     std::vector<Rgb> pixels;
 };
 
-} // namespace assetgen
+}  // namespace assetgen

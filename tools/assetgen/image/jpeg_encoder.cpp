@@ -4,8 +4,7 @@
 
 namespace assetgen {
 
-bool EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out, std::string& error)
-{
+bool EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out, std::string& error) {
     tjhandle handle = tjInitCompress();
     if (!handle) {
         error = tjGetErrorStr2(nullptr);
@@ -14,8 +13,8 @@ bool EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out,
     const std::vector<std::uint8_t> rgb = image.ToRgb8();
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    const int rc = tjCompress2(handle, rgb.data(), image.Width(), image.Width() * 3, image.Height(), TJPF_RGB,
-                               &jpeg, &size, TJSAMP_444, quality, TJFLAG_ACCURATEDCT);
+    const int rc = tjCompress2(handle, rgb.data(), image.Width(), image.Width() * 3, image.Height(), TJPF_RGB, &jpeg,
+                               &size, TJSAMP_444, quality, TJFLAG_ACCURATEDCT);
     if (rc != 0) {
         error = tjGetErrorStr2(handle);
     } else {
@@ -26,4 +25,4 @@ bool EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out,
     return rc == 0;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -11,4 +11,4 @@ namespace assetgen {
 // the edge of a block. False with a message in `error` when TurboJPEG fails.
 bool EncodeJpeg(const Image& image, int quality, std::vector<std::uint8_t>& out, std::string& error);
 
-} // namespace assetgen
+}  // namespace assetgen

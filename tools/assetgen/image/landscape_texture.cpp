@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "image/noise.h"
-#include "random.h"
 #include "image/textures.h"
+#include "random.h"
 
 namespace assetgen {
 namespace {
@@ -13,8 +13,7 @@ constexpr double kSunX = 330.0;
 constexpr double kSunY = 262.0;
 constexpr double kSunRadius = 34.0;
 
-Rgb SkyAt(double x, double y)
-{
+Rgb SkyAt(double x, double y) {
     const double t = Clamp01(y / kHorizon);
     const Rgb top{0.05, 0.07, 0.28};
     const Rgb middle{0.42, 0.26, 0.55};
@@ -47,15 +46,13 @@ Rgb SkyAt(double x, double y)
     return Mix(sky, cloudColour, cloud * 0.85);
 }
 
-double MountainTop(double x)
-{
+double MountainTop(double x) {
     return 215.0 + 70.0 * FractalNoise(x / 120.0, 3.5, 11, 6, 0.55) - 40.0 * std::exp(-std::pow((x - 140.0) / 60.0, 2));
 }
 
 double HillTop(double x) { return 345.0 - 28.0 * std::sin(x / 85.0 + 0.6) - 18.0 * FractalNoise(x / 60.0, 8.0, 23, 4); }
 
-Rgb MountainAt(double x, double y)
-{
+Rgb MountainAt(double x, double y) {
     const double top = MountainTop(x);
     const double depth = Clamp01((y - top) / 90.0);
     // Faces and gullies run down and away from the crest.
@@ -71,8 +68,7 @@ Rgb MountainAt(double x, double y)
     return Mix(rock, Rgb{0.95, 0.55, 0.40}, 0.35 * depth);
 }
 
-Rgb LakeAt(double x, double y)
-{
+Rgb LakeAt(double x, double y) {
     // The sky mirrored, darker, broken by ripples.
     const double mirror = 2.0 * kHorizon - y;
     const double ripple = 3.0 * std::sin(y * 1.7 + 4.0 * FractalNoise(x / 30.0, y / 3.0, 41, 3));
@@ -83,8 +79,7 @@ Rgb LakeAt(double x, double y)
     return water;
 }
 
-Rgb HillAt(double x, double y)
-{
+Rgb HillAt(double x, double y) {
     const double top = HillTop(x);
     const double grass = FractalNoise(x / 9.0, y / 5.0, 53, 4);
     const Rgb dark{0.06, 0.18, 0.10};
@@ -102,8 +97,7 @@ Rgb HillAt(double x, double y)
     return hill;
 }
 
-Rgb TreeOver(Rgb base, double x, double y)
-{
+Rgb TreeOver(Rgb base, double x, double y) {
     struct Tree {
         double x, ground, size;
     };
@@ -113,17 +107,16 @@ Rgb TreeOver(Rgb base, double x, double y)
         const double trunkTop = ground - 34.0 * t.size;
         const bool trunk = std::abs(x - t.x) < 3.0 * t.size && y > trunkTop && y < ground;
         const double cy = trunkTop - 14.0 * t.size;
-        const double crown = std::hypot((x - t.x) / 1.2, y - cy) - (24.0 + 6.0 * FractalNoise(x / 6.0, y / 6.0, 61, 2)) * t.size;
-        if (trunk || crown < 0.0)
-            base = Mix(base, Rgb{0.03, 0.06, 0.04}, crown < -3.0 || trunk ? 1.0 : 0.7);
+        const double crown =
+            std::hypot((x - t.x) / 1.2, y - cy) - (24.0 + 6.0 * FractalNoise(x / 6.0, y / 6.0, 61, 2)) * t.size;
+        if (trunk || crown < 0.0) base = Mix(base, Rgb{0.03, 0.06, 0.04}, crown < -3.0 || trunk ? 1.0 : 0.7);
     }
     return base;
 }
 
-} // namespace
+}  // namespace
 
-Image MakeLandscape()
-{
+Image MakeLandscape() {
     return Image::Shade(kSize, kSize, 3, [](double x, double y) {
         Rgb colour;
         if (y >= HillTop(x))
@@ -138,4 +131,4 @@ Image MakeLandscape()
     });
 }
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -7,19 +7,16 @@
 namespace assetgen {
 namespace {
 
-double Lattice(std::int64_t x, std::int64_t y, std::uint64_t seed)
-{
+double Lattice(std::int64_t x, std::int64_t y, std::uint64_t seed) {
     return static_cast<double>(HashCell(x, y, seed) >> 11) * (1.0 / 9007199254740992.0);
 }
 
 // Cell index and its right neighbour, wrapped when the noise repeats.
-void Cells(double f, int period, std::int64_t& lo, std::int64_t& hi)
-{
+void Cells(double f, int period, std::int64_t& lo, std::int64_t& hi) {
     lo = static_cast<std::int64_t>(f);
     if (period > 0) {
         lo %= period;
-        if (lo < 0)
-            lo += period;
+        if (lo < 0) lo += period;
         hi = lo + 1 == period ? 0 : lo + 1;
     } else {
         hi = lo + 1;
@@ -28,10 +25,9 @@ void Cells(double f, int period, std::int64_t& lo, std::int64_t& hi)
 
 double Fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
 
-} // namespace
+}  // namespace
 
-double ValueNoise(double x, double y, std::uint64_t seed, int period)
-{
+double ValueNoise(double x, double y, std::uint64_t seed, int period) {
     const double fx = std::floor(x);
     const double fy = std::floor(y);
     std::int64_t x0, x1, y0, y1;
@@ -48,8 +44,7 @@ double ValueNoise(double x, double y, std::uint64_t seed, int period)
     return top + (bottom - top) * ty;
 }
 
-double FractalNoise(double x, double y, std::uint64_t seed, int octaves, double gain, int period)
-{
+double FractalNoise(double x, double y, std::uint64_t seed, int octaves, double gain, int period) {
     double sum = 0.0;
     double norm = 0.0;
     double amplitude = 1.0;
@@ -59,10 +54,9 @@ double FractalNoise(double x, double y, std::uint64_t seed, int octaves, double 
         amplitude *= gain;
         x *= 2.0;
         y *= 2.0;
-        if (period > 0)
-            period *= 2;
+        if (period > 0) period *= 2;
     }
     return sum / norm;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

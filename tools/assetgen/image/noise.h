@@ -11,4 +11,4 @@ double ValueNoise(double x, double y, std::uint64_t seed, int period = 0);
 // last; normalised back to [0, 1]. The period doubles with the frequency.
 double FractalNoise(double x, double y, std::uint64_t seed, int octaves, double gain = 0.5, int period = 0);
 
-} // namespace assetgen
+}  // namespace assetgen

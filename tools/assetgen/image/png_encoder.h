@@ -9,4 +9,4 @@ namespace assetgen {
 // every machine, whatever zlib it has.
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -25,24 +25,20 @@ const Maker kMakers[] = {
     {"sirius-5.jpg", true, MakeStarSprite},
 };
 
-} // namespace
+}  // namespace
 
-const std::vector<std::string>& TextureNames()
-{
+const std::vector<std::string>& TextureNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const Maker& m : kMakers)
-            n.emplace_back(m.name);
+        for (const Maker& m : kMakers) n.emplace_back(m.name);
         return n;
     }();
     return names;
 }
 
-bool MakeTextureFile(const std::string& name, TextureFile& file, std::string& error)
-{
+bool MakeTextureFile(const std::string& name, TextureFile& file, std::string& error) {
     for (const Maker& m : kMakers) {
-        if (name != m.name)
-            continue;
+        if (name != m.name) continue;
         const Image image = m.make();
         file.name = name;
         file.width = image.Width();
@@ -58,13 +54,11 @@ bool MakeTextureFile(const std::string& name, TextureFile& file, std::string& er
     return false;
 }
 
-bool MakeTextureFiles(std::vector<TextureFile>& files, std::string& error)
-{
+bool MakeTextureFiles(std::vector<TextureFile>& files, std::string& error) {
     files.assign(TextureNames().size(), {});
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (!MakeTextureFile(TextureNames()[i], files[i], error))
-            return false;
+        if (!MakeTextureFile(TextureNames()[i], files[i], error)) return false;
     return true;
 }
 
-} // namespace assetgen
+}  // namespace assetgen

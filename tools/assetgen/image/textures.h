@@ -33,7 +33,7 @@ struct TextureFile {
     std::string name;
     int width = 0;
     int height = 0;
-    bool sprite = false; // drawn additively: its border must decode to pure black
+    bool sprite = false;  // drawn additively: its border must decode to pure black
     std::vector<std::uint8_t> jpeg;
 };
 
@@ -47,4 +47,4 @@ bool MakeTextureFile(const std::string& name, TextureFile& file, std::string& er
 // All eight textures, encoded.
 bool MakeTextureFiles(std::vector<TextureFile>& files, std::string& error);
 
-} // namespace assetgen
+}  // namespace assetgen

@@ -71,9 +71,11 @@ inline bool operator==(const GUID& a, const GUID& b) {
 }
 
 inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-inline constexpr IID IID_ID3D10Texture2D = {0x9B7E4C04, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
+inline constexpr IID IID_ID3D10Texture2D = {
+    0x9B7E4C04, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
 inline constexpr IID IID_ID3D10Buffer = {0x9B7E4C02, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
-inline constexpr IID IID_ID3D10Resource = {0x9B7E4C01, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
+inline constexpr IID IID_ID3D10Resource = {
+    0x9B7E4C01, 0x342C, 0x4106, {0xA1, 0x9F, 0x4F, 0x27, 0x04, 0xF6, 0x89, 0xF0}};
 inline constexpr IID IID_IDXGISurface = {0xCAFCB56C, 0x6AC3, 0x4889, {0xBF, 0x47, 0x9E, 0x23, 0xBB, 0xD2, 0x60, 0xEC}};
 
 class IUnknown {
@@ -501,8 +503,8 @@ public:
     virtual void RSGetViewports(UINT* count, D3D10_VIEWPORT* viewports) = 0;
     virtual void IASetInputLayout(ID3D10InputLayout* layout) = 0;
     virtual void IAGetInputLayout(ID3D10InputLayout** layout) = 0;
-    virtual void IASetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer* const* buffers,
-                                    const UINT* strides, const UINT* offsets) = 0;
+    virtual void IASetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer* const* buffers, const UINT* strides,
+                                    const UINT* offsets) = 0;
     virtual void IAGetVertexBuffers(UINT startSlot, UINT bufferCount, ID3D10Buffer** buffers, UINT* strides,
                                     UINT* offsets) = 0;
     virtual void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT format, UINT offset) = 0;
@@ -517,8 +519,7 @@ public:
 
     // Clearing and drawing.
     virtual void ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT color[4]) = 0;
-    virtual void ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags, FLOAT depth,
-                                       UINT8 stencil) = 0;
+    virtual void ClearDepthStencilView(ID3D10DepthStencilView* view, UINT clearFlags, FLOAT depth, UINT8 stencil) = 0;
     virtual void Draw(UINT vertexCount, UINT startVertex) = 0;
     virtual void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) = 0;
     virtual void ClearState() = 0;
@@ -540,8 +541,8 @@ public:
     virtual HRESULT GetDesc(DXGI_SWAP_CHAIN_DESC* desc) = 0;
 };
 
-HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE driverType, HMODULE software,
-                                      UINT flags, UINT sdkVersion, DXGI_SWAP_CHAIN_DESC* swapChainDesc,
-                                      IDXGISwapChain** swapChain, ID3D10Device** device);
+HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE driverType, HMODULE software, UINT flags,
+                                      UINT sdkVersion, DXGI_SWAP_CHAIN_DESC* swapChainDesc, IDXGISwapChain** swapChain,
+                                      ID3D10Device** device);
 
 #include "d3d10/d3d10effect.h"

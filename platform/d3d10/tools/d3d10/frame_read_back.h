@@ -55,7 +55,7 @@ private:
     // Kept so that reads can still be taken after the device is released.
     std::shared_ptr<GlContext> context_;
     std::deque<Read> reads_;
-    std::vector<std::unique_ptr<Slot>> slots_;         // each sized `width_` x `height_`
+    std::vector<std::unique_ptr<Slot>> slots_;  // each sized `width_` x `height_`
     std::vector<size_t> freeSlots_;
     int width_ = 0, height_ = 0;
 };

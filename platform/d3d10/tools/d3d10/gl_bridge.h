@@ -22,7 +22,7 @@ namespace d3d10gl {
 // A linked GL program as the device built it for the effect layer. Uniform
 // blocks and sampler uniforms have their binding points and units already.
 struct ProgramBinding {
-    uint32_t program = 0;                // GL program name
+    uint32_t program = 0;                  // GL program name
     int32_t alphaToCoverageLocation = -1;  // float uniform: 1 when the bound blend state asks
                                            // for alpha-to-coverage, else 0; -1 if absent
     // GL ignores alpha-to-coverage on a single-sample target, while D3D gives
@@ -71,9 +71,9 @@ struct GlCounters {
     uint64_t draws = 0;         // GL draw calls (a glMultiDrawArrays is one)
     uint64_t stateChanges = 0;  // GL state calls made at draw time
     uint64_t bufferUploads = 0;
-    uint64_t deviceDraws = 0;      // Draw and DrawIndexed calls that reached GL, merged or not
-    uint64_t pairsMerged = 0;      // front-face pairs drawn as one draw without culling
-    uint64_t uploadsSkipped = 0;   // uniform uploads of the bytes the buffer already held
+    uint64_t deviceDraws = 0;     // Draw and DrawIndexed calls that reached GL, merged or not
+    uint64_t pairsMerged = 0;     // front-face pairs drawn as one draw without culling
+    uint64_t uploadsSkipped = 0;  // uniform uploads of the bytes the buffer already held
 };
 
 class GlDevice {
@@ -84,7 +84,7 @@ public:
     virtual void MakeCurrent() = 0;
 
     // Bindings recorded for the next draw.
-    virtual void SetProgram(const ProgramBinding* program) = 0;      // null: none
+    virtual void SetProgram(const ProgramBinding* program) = 0;  // null: none
     virtual void SetUniformBuffer(uint32_t bindingPoint, uint32_t glBuffer) = 0;
     virtual void SetTexture(uint32_t unit, ID3D10ShaderResourceView* view, uint32_t glSampler) = 0;
 

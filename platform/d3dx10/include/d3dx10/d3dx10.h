@@ -29,8 +29,7 @@ struct D3DXMATRIX {
     operator const FLOAT*() const { return &_11; }
 };
 
-D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at,
-                               const D3DXVECTOR3* up);
+D3DXMATRIX* D3DXMatrixLookAtLH(D3DXMATRIX* out, const D3DXVECTOR3* eye, const D3DXVECTOR3* at, const D3DXVECTOR3* up);
 D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, FLOAT fovY, FLOAT aspect, FLOAT zn, FLOAT zf);
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b);
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out);
@@ -41,8 +40,8 @@ struct D3DX10_IMAGE_LOAD_INFO;
 
 HRESULT D3DX10CreateEffectFromFileW(LPCWSTR fileName, const D3D10_SHADER_MACRO* defines, ID3D10Include* include,
                                     LPCSTR profile, UINT hlslFlags, UINT fxFlags, ID3D10Device* device,
-                                    ID3D10EffectPool* effectPool, ID3DX10ThreadPump* pump,
-                                    ID3D10Effect** effect, ID3D10Blob** errors, HRESULT* result);
+                                    ID3D10EffectPool* effectPool, ID3DX10ThreadPump* pump, ID3D10Effect** effect,
+                                    ID3D10Blob** errors, HRESULT* result);
 
 HRESULT D3DX10CreateShaderResourceViewFromFileW(ID3D10Device* device, LPCWSTR fileName,
                                                 D3DX10_IMAGE_LOAD_INFO* loadInfo, ID3DX10ThreadPump* pump,

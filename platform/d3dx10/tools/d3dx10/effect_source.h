@@ -47,7 +47,7 @@ struct EffectSource {
 
 // Compiles a whole .fx text. False with `errors` set (places in the original
 // text) when the parser, glslang or SPIRV-Cross rejects it. Never throws.
-bool CompileEffectSource(const std::string& text, unsigned hlslFlags, EffectSource* out,
-                         std::vector<FxMessage>* errors, GlslTarget target = LayerGlslTarget());
+bool CompileEffectSource(const std::string& text, unsigned hlslFlags, EffectSource* out, std::vector<FxMessage>* errors,
+                         GlslTarget target = LayerGlslTarget());
 
 }  // namespace d3dx10

@@ -11,9 +11,9 @@
 namespace d3dx10 {
 
 struct UniformMember {
-    std::string name;      // HLSL name
-    uint32_t offset = 0;   // bytes from the start of the block
-    uint32_t size = 0;     // bytes
+    std::string name;     // HLSL name
+    uint32_t offset = 0;  // bytes from the start of the block
+    uint32_t size = 0;    // bytes
     bool isMatrix = false;
     // For matrices: HLSL element (r, c) lives at offset + r * rowStep + c * columnStep.
     uint32_t rows = 0, columns = 0;
@@ -61,8 +61,8 @@ enum class GlslTarget { Core330, Es300 };
 GlslTarget LayerGlslTarget();
 
 // False with `error` set when SPIRV-Cross cannot express the module in that GLSL.
-bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, StageGlsl* out,
-                          std::string* error, GlslTarget target = LayerGlslTarget());
+bool TranslateSpirvToGlsl(const std::vector<uint32_t>& spirv, ShaderStage stage, StageGlsl* out, std::string* error,
+                          GlslTarget target = LayerGlslTarget());
 
 // Splits "TEXCOORD1" into "TEXCOORD" and 1; upper-cases the name.
 void SplitSemantic(const std::string& semantic, std::string* name, uint32_t* index);

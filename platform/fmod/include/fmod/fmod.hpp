@@ -32,8 +32,7 @@ class ChannelGroup;
 class System {
 public:
     FMOD_RESULT init(int maxChannels, FMOD_INITFLAGS flags, void* extraDriverData);
-    FMOD_RESULT createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exInfo,
-                             Sound** sound);
+    FMOD_RESULT createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exInfo, Sound** sound);
     FMOD_RESULT playSound(Sound* sound, ChannelGroup* channelGroup, bool paused, Channel** channel);
 
 private:

@@ -48,7 +48,7 @@ struct OptionTable {
     std::string synopsis;  // after the program's name on the usage line: "[OPTION]..."
     std::string about;     // the lines under the usage line
     std::vector<Option> options;
-    std::string footer;    // after the options
+    std::string footer;  // after the options
 };
 
 // Reads a variable of the environment; null when it is unset.
@@ -58,8 +58,8 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // over them, each option's last value winning. False with a one-line reason
 // on a bad command line; a bad variable leaves the options as without it and
 // adds a line to `warnings`. `args` excludes argv[0].
-bool ParseOptions(const OptionTable& table, const std::vector<std::string>& args,
-                  const EnvironmentLookup& environment, std::vector<std::string>* warnings, std::string* error);
+bool ParseOptions(const OptionTable& table, const std::vector<std::string>& args, const EnvironmentLookup& environment,
+                  std::vector<std::string>* warnings, std::string* error);
 
 std::string UsageOf(const OptionTable& table);
 

@@ -17,8 +17,8 @@ struct ProgramOptions {
     // Presents per second at most; 0: no cap. The cameras step once a frame,
     // so 60, the capture's pace, plays the show as its recordings do.
     double fps = 60;
-    double startSeconds = 0;  // show time to start at, 0 to 120
-    std::string renderSize;   // "native" or "WxH", from --render-size or SHOW_RENDER_SIZE; empty: the default
+    double startSeconds = 0;            // show time to start at, 0 to 120
+    std::string renderSize;             // "native" or "WxH", from --render-size or SHOW_RENDER_SIZE; empty: the default
     std::vector<std::string> warnings;  // one line for each variable that was ignored
 };
 

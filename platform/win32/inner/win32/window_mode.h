@@ -26,7 +26,7 @@ struct AppIcon {
 // its desktop entry, and the icon every window carries. Set before the first
 // window; without it the X11 class is the first window class's name.
 void UseAppIdentity(const char* appId, const AppIcon& icon);
-const char* AppId();        // null when not set
+const char* AppId();         // null when not set
 const AppIcon& AppIconOf();  // 0 x 0 when not set
 
 }  // namespace platform
