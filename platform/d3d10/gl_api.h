@@ -4,8 +4,9 @@
 #pragma once
 
 #ifdef __EMSCRIPTEN__
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extensions' names use the core header's types: after it, in a block of its own.
+#include <GLES2/gl2ext.h>
 #else
 #include <epoxy/gl.h>
 #endif

@@ -13,31 +13,31 @@ namespace platform {
 
 // buttons: "id label" lines. The page answers with a button's id; a page
 // without dialogs answers `fallback`.
-EM_ASYNC_JS(int, show_ask_page,
-            (const char* caption, const char* text, const char* buttons, int returnId, int escapeId, int error), {
-                const box = {
-                    caption : UTF8ToString(caption),
-                    text : UTF8ToString(text),
-                    buttons : UTF8ToString(buttons)
-                        .split("\n")
-                        .filter((line) = > line)
-                        .map((line) = >
-                                      {
-                                          const space = line.indexOf(" ");
-                                          return {id : Number(line.slice(0, space)), label : line.slice(space + 1)};
-                                      }),
-                    returnId : returnId,
-                    escapeId : escapeId,
-                    error : error != = 0,
-                };
-                if (typeof Module.showBox != = "function") return returnId;
-                try {
-                    return await Module.showBox(box);
-                } catch (e) {
-                    console.error("show: the box could not be shown:", e);
-                    return escapeId;
-                }
-            });
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_ASYNC_JS(int, show_ask_page, (const char* caption, const char* text, const char* buttons, int returnId,
+                                  int escapeId, int error),
+{
+    const box = {
+        caption: UTF8ToString(caption),
+        text: UTF8ToString(text),
+        buttons: UTF8ToString(buttons).split("\n").filter((line) => line).map((line) => {
+            const space = line.indexOf(" ");
+            return { id: Number(line.slice(0, space)), label: line.slice(space + 1) };
+        }),
+        returnId: returnId,
+        escapeId: escapeId,
+        error: error !== 0,
+    };
+    if (typeof Module.showBox !== "function") return returnId;
+    try {
+        return await Module.showBox(box);
+    } catch (e) {
+        console.error("show: the box could not be shown:", e);
+        return escapeId;
+    }
+});
+// clang-format on
 
 int AskWithBox(HWND, const MessageBoxRequest& request) {
     std::string buttons;

@@ -45,17 +45,24 @@ bool YieldThroughTimer() {
 }  // namespace
 
 // A task of its own at once: a timer would be held to 4 ms after a few in a row.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_ASYNC_JS(void, show_await_next_task, (), {
-    await new Promise((resolve) = > {
+    await new Promise((resolve) => {
         const channel = new MessageChannel();
-        channel.port1.onmessage = () = > resolve();
+        channel.port1.onmessage = () => resolve();
         channel.port2.postMessage(0);
     });
 });
+// clang-format on
 
 // Returns the frame's time in microseconds (the display's clock).
-EM_ASYNC_JS(double, show_await_animation_frame, (),
-            { return await new Promise((resolve) = > requestAnimationFrame((t) = > resolve(t * 1000))); });
+// The body is JavaScript, which clang-format would break.
+// clang-format off
+EM_ASYNC_JS(double, show_await_animation_frame, (), {
+    return await new Promise((resolve) => requestAnimationFrame((t) => resolve(t * 1000)));
+});
+// clang-format on
 
 // The display's frame time: the shortest of the last intervals between
 // animation frames (a slow show frame only makes an interval longer).
@@ -89,9 +96,12 @@ DisplayFrame& Display() {
 
 // Tells the page a frame is drawn into its canvas, before the browser takes
 // it: the page sizes the canvas, and tests read frames back here.
+// The body is JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(void, show_tell_page_present, (), {
-    if (typeof Module.onPresent == = "function") Module.onPresent();
+    if (typeof Module.onPresent === "function") Module.onPresent();
 });
+// clang-format on
 
 void CapPresents(double fps) {
     if (fps > 0 && std::isfinite(fps)) {
