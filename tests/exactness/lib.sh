@@ -5,6 +5,8 @@
 #                               it writes its pictures to $tmp/SIDE (the caller's --png-dir)
 #   exactness_wait SIDE...      waits for the started captures, in order; fails on any exit but 0
 #   exactness_keep SIDE...      copies their pictures to SHOW_EXACTNESS_KEEP when it is set
+#   exactness_same A B COUNT WHAT  fails unless $tmp/A and $tmp/B hold the same COUNT
+#                               pictures byte for byte, all different from each other
 #   fail MESSAGE                prints it and exits 1
 # Captures still running on exit are stopped.
 
@@ -51,4 +53,22 @@ exactness_keep() {
   [ -n "${SHOW_EXACTNESS_KEEP:-}" ] || return 0
   mkdir -p "$SHOW_EXACTNESS_KEEP" || fail "cannot make $SHOW_EXACTNESS_KEEP"
   for side in "$@"; do cp -r "$tmp/$side" "$SHOW_EXACTNESS_KEEP/"; done
+}
+
+exactness_same() {
+  local a=$1 b=$2 count=$3 what=$4 list other distinct different=0 f
+  list=$(cd "$tmp/$a" && ls *.png 2>/dev/null | sort)
+  other=$(cd "$tmp/$b" && ls *.png 2>/dev/null | sort)
+  [ "$(wc -l <<<"$list")" -eq "$count" ] || fail "$a: $(wc -l <<<"$list") pictures for $count times"
+  [ "$list" = "$other" ] || fail "the two captures wrote different files"
+  # Identical black frames would match too: the frames must show the scenes.
+  distinct=$(cd "$tmp/$a" && md5sum *.png | cut -d' ' -f1 | sort -u | wc -l)
+  [ "$distinct" -eq "$count" ] || fail "only $distinct of $count frames differ from each other: the scenes were not drawn"
+  for f in $list; do
+    if ! cmp -s "$tmp/$a/$f" "$tmp/$b/$f"; then
+      echo "differs: $f" >&2
+      different=$((different + 1))
+    fi
+  done
+  [ "$different" -eq 0 ] || fail "$different of $count frames differ between $what"
 }

@@ -26,21 +26,5 @@ exactness_start unmerged env SHOW_DRAW_MERGING=0 "$bin/show-capture" --fps "$fps
 exactness_wait merged unmerged
 exactness_keep merged unmerged
 
-merged=$(cd "$tmp/merged" && ls *.png 2>/dev/null | sort)
-unmerged=$(cd "$tmp/unmerged" && ls *.png 2>/dev/null | sort)
-[ "$(wc -l <<<"$merged")" -eq "$count" ] || fail "merged: $(wc -l <<<"$merged") pictures for $count times"
-[ "$merged" = "$unmerged" ] || fail "the two captures wrote different files"
-
-# Identical black frames would match too: the frames must show the scenes.
-distinct=$(cd "$tmp/merged" && md5sum *.png | cut -d' ' -f1 | sort -u | wc -l)
-[ "$distinct" -eq "$count" ] || fail "only $distinct of $count frames differ from each other: the scenes were not drawn"
-
-different=0
-for f in $merged; do
-  if ! cmp -s "$tmp/merged/$f" "$tmp/unmerged/$f"; then
-    echo "differs: $f" >&2
-    different=$((different + 1))
-  fi
-done
-[ "$different" -eq 0 ] || fail "$different of $count frames differ between merged and unmerged drawing"
+exactness_same merged unmerged "$count" "merged and unmerged drawing"
 echo "$count frames at $fps fps, merged and unmerged: byte for byte the same"

@@ -28,19 +28,5 @@ for f in frame_060.500.png frame_060.550.png frame_100.500.png; do
   cmp -s "$tmp/from/$f" "$tmp/drawn/$f" || fail "$f differs between drawing from 60.5 s and drawing all the way"
 done
 
-stepped=$(cd "$tmp/stepped" && ls *.png 2>/dev/null | sort)
-drawn=$(cd "$tmp/drawn" && ls *.png 2>/dev/null | sort)
-[ "$(wc -l <<<"$stepped")" -eq "$count" ] || fail "stepped: $(wc -l <<<"$stepped") pictures for $count times"
-[ "$stepped" = "$drawn" ] || fail "the two captures wrote different files"
-distinct=$(cd "$tmp/drawn" && md5sum *.png | cut -d' ' -f1 | sort -u | wc -l)
-[ "$distinct" -eq "$count" ] || fail "only $distinct of $count frames differ from each other: the scenes were not drawn"
-
-different=0
-for f in $stepped; do
-  if ! cmp -s "$tmp/stepped/$f" "$tmp/drawn/$f"; then
-    echo "differs: $f" >&2
-    different=$((different + 1))
-  fi
-done
-[ "$different" -eq 0 ] || fail "$different of $count frames differ between stepped and drawn"
+exactness_same stepped drawn "$count" "stepped and drawn"
 echo "$count frames at $fps fps, stepped to and drawn all the way: byte for byte the same"
