@@ -10,4 +10,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" sanitize
 cd "$root"
-ctest --preset sanitize -j"$(nproc)"
+junit="$root/build-sanitize/sanitize-results.xml"
+if ! ctest --preset sanitize -j"$(nproc)" --output-junit "$junit"; then
+    # LeakSanitizer's tracer sometimes crashes at a process's exit under load,
+    # a fault of the runtime and no finding. Such tests, and only those, run once
+    # more; any other failure stands.
+    "$root/scripts/lsan-tracer-crashes.py" "$junit" || exit 1
+    echo "test-sanitize: the failures above were the leak checker's own crash; running those tests again"
+    ctest --preset sanitize --rerun-failed
+fi
