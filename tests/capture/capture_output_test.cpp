@@ -119,12 +119,20 @@ void AnotherCaptureWriting(Row& row) {
 // A real SIGKILL mid-run, and a file named for a process that still runs (this one).
 void LeftByAKilledRun(Row& row) {
     std::unique_ptr<RunningProgram> killed = LongCapture(row.work / "show.mp4");
-    const std::string left = row.work / (".show.mp4.incomplete-" + std::to_string(killed->Pid()) + ".mp4");
+    const std::string killedPid = std::to_string(killed->Pid());
+    const std::string left = row.work / (".show.mp4.incomplete-" + killedPid + ".mp4");
     const bool writing = WaitFor(left, 60);
     killed->Signal(SIGKILL);
     killed->Wait();
     if (!writing || !fs::exists(left)) row.skip = "the killed run left no file to remove";
     WriteFile(Fill(row.work / ".show.mp4.incomplete-{self}.mp4", row), "");
+    // A --jobs run killed as a whole leaves its folder of parts.
+    const fs::path parts = row.work / (".show.mp4.parts-" + killedPid);
+    fs::create_directory(parts);
+    WriteFile(parts / "part-000.mp4", "");
+    WriteFile(parts / "part-000.log", "");
+    fs::create_directory(Fill(row.work / ".show.mp4.parts-{self}", row));
+    WriteFile(Fill(row.work / ".show.mp4.parts-{self}/part-000.mp4", row), "");
 }
 
 void ChangedTexture(Row& row) { WriteFile(row.work / "chinito.jpg", Noise(3000)); }
@@ -231,7 +239,7 @@ TEST_F(CaptureOutputTest, EachOutputCaseEndsSoonInOneLineAndLeavesOnlyItsResult)
          0,
          "show-capture: wrote {work}/show.mp4 (5 frames, 1.00 s at 5 fps)",
          false,
-         {".show.mp4.incomplete-{self}.mp4", "show.mp4"},
+         {".show.mp4.incomplete-{self}.mp4", ".show.mp4.parts-{self}/part-000.mp4", "show.mp4"},
          0},
         // The installed chinito.jpg is whole: the warning is for the current folder's.
         {"a changed texture in the current folder",

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace capture {
 
@@ -31,7 +32,8 @@ std::string HiddenName(const std::string& path, const std::string& suffix) {
     return name;
 }
 
-// The pid in an incomplete name of `path`, or 0 when `name` is not one.
+// The pid in `name` as a run names what it leaves (prefix, pid, extension), or 0
+// when `name` is not one.
 pid_t IncompleteNamePid(const std::string& name, const std::string& prefix, const std::string& extension) {
     if (name.size() <= prefix.size() + extension.size() || name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - extension.size(), extension.size(), extension) != 0) {
@@ -60,14 +62,23 @@ void RemoveLeftIncomplete(const std::string& path) {
     const std::string extension = fs::path(path).extension().string();
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;
+    // The folder of a --jobs run's parts has no extension.
+    const std::string partsPrefix = HiddenName(path, ".parts-");
+    std::vector<std::string> partFolders;
     while (const dirent* entry = readdir(dir)) {
         const pid_t pid = IncompleteNamePid(entry->d_name, prefix, extension);
-        if (pid <= 0 || pid == getpid() || !ProcessGone(pid)) continue;
+        const pid_t partsPid = IncompleteNamePid(entry->d_name, partsPrefix, "");
+        const pid_t owner = pid > 0 ? pid : partsPid;
+        if (owner <= 0 || owner == getpid() || !ProcessGone(owner)) continue;
         const std::string left = folder + "/" + entry->d_name;
         struct stat info;
-        if (lstat(left.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(left.c_str());
+        if (lstat(left.c_str(), &info) != 0) continue;
+        if (pid > 0 && S_ISREG(info.st_mode)) unlink(left.c_str());
+        if (partsPid > 0 && S_ISDIR(info.st_mode)) partFolders.push_back(left);
     }
     closedir(dir);
+    std::error_code ec;
+    for (const std::string& left : partFolders) fs::remove_all(left, ec);  // links inside are not followed
 }
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string* error,

@@ -15,8 +15,8 @@ namespace capture {
 // extension stays last, since ffmpeg picks the container by it.
 std::string IncompletePath(const std::string& path, pid_t pid);
 
-// Removes what runs now gone (a SIGKILL) left under `path`'s incomplete names;
-// those of running processes stay.
+// Removes what runs now gone (a SIGKILL) left under `path`'s incomplete names,
+// and their folders of parts (--jobs); those of running processes stay.
 void RemoveLeftIncomplete(const std::string& path);
 
 // Writes `size` bytes as the file `path`: under its incomplete name first,
