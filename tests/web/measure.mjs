@@ -6,7 +6,8 @@ import { checkDir, launch, serve, siteDir, waitFor } from "./lib.mjs";
 
 const windows = [["first", 720], ["second", 3600], ["finale", 6000]];
 const server = await serve([siteDir, checkDir]);
-const b = await launch();
+// Past the display's 60 a second, so that the figure is the browser's own speed.
+const b = await launch({ extraArgs: ["--disable-frame-rate-limit", "--disable-gpu-vsync"] });
 try {
   await b.page.goto(server.url + "?program=show-check&render=800x600&pace=timer&fullscreen=0&times=1");
   await waitFor(b.page, () => window.showPage.state === "ready", null, "the page", 30000);
