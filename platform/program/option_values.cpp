@@ -1,5 +1,6 @@
 #include "program/option_values.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -50,6 +51,24 @@ bool ParseNumber(const std::string& text, double low, double high, double* value
     if (!ReadDouble(text, &parsed) || !std::isfinite(parsed) || parsed < low || parsed > high) return false;
     *value = parsed;
     return true;
+}
+
+std::string ParseTimeList(const std::string& text, const std::function<bool(const std::string&, double*)>& isTime,
+                          const std::string& notATime, std::vector<double>* times) {
+    times->clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        double t = 0;
+        if (!isTime(item, &t)) return "holds " + Quoted(item) + ", not " + notATime;
+        times->push_back(t);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(times->begin(), times->end());
+    times->erase(std::unique(times->begin(), times->end()), times->end());
+    return "";
 }
 
 bool ParseWxH(const std::string& text, int* width, int* height) {

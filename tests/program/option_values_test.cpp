@@ -140,3 +140,25 @@ TEST(OptionValuesTest, SizesHaveBothSidesUpToTheDevicesLargest) {
 }
 
 }  // namespace
+
+TEST(OptionValuesTest, TimeListsAreSortedWithoutRepeatsAndNameTheFirstBadItem) {
+    struct Case {
+        const char* text;
+        std::vector<double> times;  // empty: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"100,12,0,12.5,12", {0, 12, 12.5, 100}, ""}, {"7", {7}, ""},
+        {"12,,60", {}, "holds '', not a time"},       {"12,x,y", {}, "holds 'x', not a time"},
+        {"12,", {}, "holds '', not a time"},          {"", {}, "holds '', not a time"},
+    };
+    const auto isTime = [](const std::string& item, double* t) { return platform::ParseNumber(item, 0, 1000, t); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<double> times = {-1};
+        EXPECT_EQ(platform::ParseTimeList(c.text, isTime, "a time", &times), c.message);
+        if (!c.times.empty()) {
+            EXPECT_EQ(times, c.times);
+        }
+    }
+}

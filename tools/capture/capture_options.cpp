@@ -12,8 +12,6 @@
 namespace capture {
 namespace {
 
-using platform::Quoted;
-
 constexpr int kMaxFps = 240;
 constexpr int kMaxJobs = 64;
 constexpr double kMaxSeconds = 24 * 3600;  // keeps frame numbers far from overflow
@@ -81,25 +79,6 @@ bool ParseSeconds(const std::string& text, bool zero, double* seconds) {
     if (!platform::ParseNumber(text, 0, kMaxSeconds, &value) || (!zero && value == 0)) return false;
     *seconds = value;
     return true;
-}
-
-// Times separated by commas, ascending and without repeats; "" when all are
-// show times, else which one is not.
-std::string ParseTimes(const std::string& text, std::vector<double>* times) {
-    times->clear();
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        double t = 0;
-        if (!ParseSeconds(item, true, &t)) return "holds " + Quoted(item) + ", not a show time in seconds (0 to 86400)";
-        times->push_back(t);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::sort(times->begin(), times->end());
-    times->erase(std::unique(times->begin(), times->end()), times->end());
-    return "";
 }
 
 // What the cross checks need to know beside the values.
@@ -172,7 +151,11 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
         {"--frames-at", "T1,T2,...",
          "write the frames at these show times as PNG instead of a\n"
          "video: frame_012.000.png is the first frame at or after 12 s",
-         [o](const std::string& v) { return ParseTimes(v, &o->framesAt); }},
+         [o](const std::string& v) {
+             return platform::ParseTimeList(
+                 v, [](const std::string& item, double* t) { return ParseSeconds(item, true, t); },
+                 "a show time in seconds (0 to 86400)", &o->framesAt);
+         }},
         {"--png-dir", "DIR", "where the PNG files go (default: the current directory)",
          [o, given](const std::string& v) {
              o->pngDir = v;

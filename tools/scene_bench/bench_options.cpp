@@ -1,33 +1,11 @@
 #include "bench_options.h"
 
-#include <algorithm>
-
 #include "d3d10/tools.h"
 #include "program/option_table.h"
 #include "program/option_values.h"
 
 namespace scene_bench {
 namespace {
-
-using platform::Quoted;
-
-std::string ParseTimes(const std::string& text, std::vector<double>* times) {
-    times->clear();
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        double t = 0;
-        if (!platform::ParseNumber(item, 0, 120, &t) || t <= 0 || t >= 120)
-            return "holds " + Quoted(item) + ", not a show time between 0 and 120 seconds";
-        times->push_back(t);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    std::sort(times->begin(), times->end());
-    times->erase(std::unique(times->begin(), times->end()), times->end());
-    return "";
-}
 
 platform::OptionTable Table(BenchOptions* o) {
     platform::OptionTable table;
@@ -42,7 +20,14 @@ platform::OptionTable Table(BenchOptions* o) {
     table.footer = "Threads are Mesa's: LP_NUM_THREADS=2 taskset -c 0,1 show-bench-scenes for 2 cores.\n";
     table.options = {
         {"--at", "T,T,...", "show seconds, one window each (default 12,60,100)",
-         [o](const std::string& v) { return ParseTimes(v, &o->times); }},
+         [o](const std::string& v) {
+             return platform::ParseTimeList(
+                 v,
+                 [](const std::string& item, double* t) {
+                     return platform::ParseNumber(item, 0, 120, t) && *t > 0 && *t < 120;
+                 },
+                 "a show time between 0 and 120 seconds", &o->times);
+         }},
         {"--frames", "N", "timed frames per window, 1 to 10000 (default 120)",
          [o](const std::string& v) {
              return platform::ParseWhole(v, 1, 10000, &o->frames) ? "" : "is not a whole number from 1 to 10000";
