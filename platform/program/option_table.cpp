@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "program/option_values.h"
 #include "program/version.h"
@@ -145,6 +146,13 @@ std::string UsageOf(const OptionTable& table) {
     } catch (const std::exception& e) {
         return "Usage: " + table.program + " " + table.synopsis + "\n";
     }
+}
+
+Option Flag(std::string names, std::string help, bool* on) {
+    return Option(std::move(names), "", std::move(help), [on](const std::string&) {
+        *on = true;
+        return std::string();
+    });
 }
 
 std::string VersionLine(const std::string& program) { return program + " " SHOW_VERSION "\n"; }

@@ -75,16 +75,8 @@ OptionTable Table(ProgramOptions* o) {
                    return std::string();
                }}
             .Variable("SHOW_RENDER_SIZE"),
-        {"-h,--help", "", "print this and exit",
-         [o](const std::string&) {
-             o->help = true;
-             return "";
-         }},
-        {"--version", "", "print the version and exit",
-         [o](const std::string&) {
-             o->version = true;
-             return "";
-         }},
+        Flag("-h,--help", "print this and exit", &o->help),
+        Flag("--version", "print the version and exit", &o->version),
     };
     return table;
 }

@@ -169,23 +169,12 @@ platform::OptionTable Table(CaptureOptions* o, Given* given) {
          [o](const std::string& v) {
              return ParseSeconds(v, false, &o->frameTimeout) ? "" : "is not a time in seconds above 0";
          }},
-        {"--direct-readback", "",
-         "read each frame back as it is presented, waiting for it,\n"
-         "instead of a few frames later (slower; the same pictures)",
-         [o](const std::string&) {
-             o->directReadBack = true;
-             return "";
-         }},
-        {"-h,--help", "", "print this and exit",
-         [o](const std::string&) {
-             o->help = true;
-             return "";
-         }},
-        {"--version", "", "print the version and exit",
-         [o](const std::string&) {
-             o->version = true;
-             return "";
-         }},
+        platform::Flag("--direct-readback",
+                       "read each frame back as it is presented, waiting for it,\n"
+                       "instead of a few frames later (slower; the same pictures)",
+                       &o->directReadBack),
+        platform::Flag("-h,--help", "print this and exit", &o->help),
+        platform::Flag("--version", "print the version and exit", &o->version),
     };
     return table;
 }

@@ -57,11 +57,7 @@ platform::OptionTable Table(BenchOptions* o) {
              o->picturesDir = v;
              return "";
          }},
-        {"-h,--help", "", "print this and exit",
-         [o](const std::string&) {
-             o->help = true;
-             return "";
-         }},
+        platform::Flag("-h,--help", "print this and exit", &o->help),
         // The bench runs itself as a child for each side: the figures file to write.
         platform::Option{"--measure-show", "FILE", "",
                          [o](const std::string& v) {

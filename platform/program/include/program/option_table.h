@@ -43,6 +43,9 @@ struct Option {
     bool hidden = false;
 };
 
+// A flag's row: given, it sets `*on`.
+Option Flag(std::string names, std::string help, bool* on);
+
 struct OptionTable {
     std::string program;   // show-capture
     std::string synopsis;  // after the program's name on the usage line: "[OPTION]..."
