@@ -35,12 +35,7 @@ class ViewerControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         className = win32test::RegisterLoggingClass();
-        DEVMODEW mode{};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = 800;
-        mode.dmPelsHeight = 600;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        ASSERT_EQ(ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+        ASSERT_EQ(win32test::UseFullScreen800x600(), DISP_CHANGE_SUCCESSFUL);
         window = CreateWindowExW(WS_EX_APPWINDOW, className.c_str(), L"Window Title", WS_POPUP | WS_VISIBLE, 0, 0, 800,
                                  600, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(window, nullptr);

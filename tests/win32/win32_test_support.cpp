@@ -23,4 +23,13 @@ std::wstring RegisterLoggingClass() {
     return name;
 }
 
+LONG UseFullScreen800x600() {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = 800;
+    mode.dmPelsHeight = 600;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    return ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+}
+
 }  // namespace win32test

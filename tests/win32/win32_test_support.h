@@ -52,4 +52,8 @@ std::vector<LoggedMessage>& MessageLog();
 LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 std::wstring RegisterLoggingClass();
 
+// Switches the display to 800x600 full screen, as the show's start-up does;
+// what ChangeDisplaySettingsW returned.
+LONG UseFullScreen800x600();
+
 }  // namespace win32test

@@ -19,12 +19,7 @@ class WindowManagerCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         className = win32test::RegisterLoggingClass();
-        DEVMODEW mode{};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = 800;
-        mode.dmPelsHeight = 600;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        ASSERT_EQ(ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+        ASSERT_EQ(win32test::UseFullScreen800x600(), DISP_CHANGE_SUCCESSFUL);
     }
     void TearDown() override {
         for (HWND w : made) DestroyWindow(w);
